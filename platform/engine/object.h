@@ -1,0 +1,252 @@
+#pragma once
+// Scene objects, components and transforms.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/engine/ref.h"
+#include "platform/math.h"
+
+namespace cc {
+
+class World;
+class Scene;
+class GameObject;
+class Transform;
+class Behaviour;
+
+// Maps originals to their copies while an object tree is copied from a
+// template, so references inside the copied tree point into the copy.
+class CloneMap {
+  public:
+    void add(const Object* original, Object* copy) { map_[original] = copy; }
+    Object* find(const Object* original) const {
+        auto it = map_.find(original);
+        return it == map_.end() ? nullptr : it->second;
+    }
+    template <class T>
+    void remap(Ref<T>& ref) const {
+        if (T* target = ref.get())
+            if (Object* copy = find(target)) ref = Ref<T>(static_cast<T*>(copy));
+    }
+    template <class T>
+    void remap(std::vector<Ref<T>>& refs) const {
+        for (auto& r : refs) remap(r);
+    }
+
+  private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+class Component : public Object {
+  public:
+    Component() = default;
+    Component(const Component& other) : Object(other) {}
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const;
+
+    // Deep copy for templates; written by CC_COMPONENT.
+    virtual std::unique_ptr<Component> clone() const = 0;
+    virtual std::string_view typeName() const = 0;
+    // Point references at objects inside a freshly copied tree.
+    virtual void remapRefs(const CloneMap&) {}
+    // Main fields for the console's `print`.
+    virtual void describe(nlohmann::json&) const {}
+
+  private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+};
+
+// Declares clone() and typeName() for a copyable component class.
+#define CC_COMPONENT(Type)                                    \
+  public:                                                     \
+    std::unique_ptr<::cc::Component> clone() const override { \
+        return std::make_unique<Type>(*this);                 \
+    }                                                         \
+    std::string_view typeName() const override {              \
+        return #Type;                                         \
+    }                                                         \
+                                                              \
+  private:
+
+class Transform final : public Component {
+    CC_COMPONENT(Transform)
+  public:
+    Transform() = default;
+    Transform(const Transform& o)
+        : Component(o),
+          localPosition_(o.localPosition_),
+          localRotation_(o.localRotation_),
+          localScale_(o.localScale_) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(eulerDegrees(degrees)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    void setEulerAngles(Vec3 degrees) { setRotation(eulerDegrees(degrees)); }
+    void setPositionAndRotation(Vec3 p, Quat q) {
+        setPosition(p);
+        setRotation(q);
+    }
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+
+    Mat4 localToWorldMatrix() const;
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+    void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+    void rotate(Vec3 eulerDegreesLocal) {
+        setLocalRotation(localRotation_ * eulerDegrees(eulerDegreesLocal));
+    }
+    void lookAt(Vec3 target, Vec3 worldUp = kUp);
+
+    Transform* parent() const;
+    // Keeps the world pose unless worldPositionStays is false.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const;
+    Transform* child(int index) const;
+    // Child by name or by path "A/B/C" below this transform, inactive ones included.
+    Transform* find(std::string_view path) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling() { setSiblingIndex(childCount() - 1); }
+    bool isChildOf(const Transform& ancestor) const;
+
+    void describe(nlohmann::json& out) const override;
+
+  private:
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+};
+
+// A named node of a scene. Owns its components and its children; created and
+// destroyed only through World.
+class GameObject final : public Object {
+  public:
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    World& world() const { return *world_; }
+    Scene* scene() const;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    bool compareTag(std::string_view t) const { return tag == t; }
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        if constexpr (std::is_same_v<T, Transform>) {
+            return const_cast<Transform*>(&transform_);
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
+            return nullptr;
+        }
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
+        return out;
+    }
+    // Self first, then children depth first; inactive children only when asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = getComponent<T>()) return t;
+        for (auto& child : children_)
+            if (T* t = child->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent())
+            if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    // Descendant by path "A/B", inactive ones included.
+    GameObject* find(std::string_view path) const;
+    // "Root/Child/Grandchild".
+    std::string path() const;
+
+  private:
+    friend class World;
+    friend class Transform;
+    GameObject(World& world, std::string name);
+
+    void attach(std::unique_ptr<Component> component);
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (T* t : getComponents<T>()) out.push_back(t);
+        for (auto& child : children_) child->collectInChildren<T>(out, includeInactive);
+    }
+
+    World* world_;
+    Scene* scene_ = nullptr;  // set on roots; children ask their root
+    GameObject* parent_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyQueued_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+}  // namespace cc

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace cc {
+
+// The player's persistent key-value store. Each value keeps the type it was written with;
+// reading a key as another type, or a key that was never written, yields the fallback.
+class PlayerPrefs {
+  public:
+    virtual ~PlayerPrefs() = default;
+    virtual int getInt(std::string_view key, int fallback = 0) = 0;
+    virtual float getFloat(std::string_view key, float fallback = 0.0f) = 0;
+    virtual std::string getString(std::string_view key, std::string_view fallback = {}) = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+    virtual bool hasKey(std::string_view key) = 0;
+    virtual void flush() = 0;
+};
+
+std::unique_ptr<PlayerPrefs> makeMemoryPrefs();
+
+// Opens (creating if needed) the profile database at `file`. A file that is not a valid database
+// is moved aside to a dated name (e.g. profile.db.corrupt-20261223-044800), a clear line is
+// logged, and a fresh store is started; nothing is deleted. A location that cannot be opened or
+// written is logged as an error and served by an in-memory store for the rest of the run.
+std::unique_ptr<PlayerPrefs> openProfilePrefs(const std::filesystem::path& file);
+
+}  // namespace cc

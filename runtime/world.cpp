@@ -1,0 +1,505 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/analytics.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "runtime/scheduler.h"
+
+namespace cc {
+
+namespace {
+constexpr std::uint32_t kDefaultSeed = 20261223u;
+
+}  // namespace
+
+World::World()
+    : persistent_(std::make_unique<Scene>()),
+      templates_(std::make_unique<Scene>()),
+      activeOwned_(std::make_unique<Scene>()),
+      scheduler_(std::make_unique<SchedulerImpl>(*this)),
+      input_(std::make_unique<Input>()),
+      audioListener_(std::make_unique<AudioListener>()),
+      random_(std::make_unique<SeededRandom>(kDefaultSeed)),
+      prefs_(makeMemoryPrefs()),
+      analytics_(std::make_unique<AnalyticsRecorder>()),
+      device_(std::make_unique<FakeDevice>()) {
+    persistent_->name_ = "DontDestroyOnLoad";
+    templates_->name_ = "Templates";
+    templates_->templates_ = true;
+    active_ = activeOwned_.get();
+    physics_ = makePhysics(*this);
+}
+
+World::~World() {
+    // Every behaviour gets its OnDisable / OnDestroy, so controllers clear
+    // their static instances; physics goes after the colliders.
+    unloadActiveScene();
+    for (Scene* s : {persistent_.get(), templates_.get()}) {
+        std::vector<GameObject*> roots;
+        for (auto& r : s->roots_) roots.push_back(r.get());
+        for (GameObject* r : roots) destroyNow(*r);
+    }
+    scheduler_->collect();
+    scheduler_->sequences.clear();
+}
+
+// ---- frame loop -----------------------------------------------------------
+
+template <class Fn>
+void World::forEachLiveBehaviour(Fn&& fn) {
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i].get();
+        if (b && b->started_ && b->enabled_ && b->gameObject().activeInHierarchy_) fn(*b);
+    }
+}
+
+void World::runStarts() {
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i].get();
+        if (b && b->awake_ && !b->started_ && !b->deferred_ && b->enabled_ &&
+            b->gameObject().activeInHierarchy_) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+void World::tick(float realDt) {
+    input_->beginFrame();
+    const float dt = std::max(0.0f, realDt);
+    time_.frameCount++;
+    time_.unscaledDeltaTime = dt;
+    time_.unscaledTime += dt;
+    const float scaled = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
+    time_.deltaTime = scaled;
+    time_.time += scaled;
+    smoothing_ = time_.frameCount == 1 ? scaled : smoothing_ * 0.8f + scaled * 0.2f;
+    time_.smoothDeltaTime = smoothing_;
+
+    runStarts();
+
+    if (time_.timeScale > 0) {
+        fixedAccumulator_ += scaled;
+        const double step = time_.fixedDeltaTime;
+        while (fixedAccumulator_ + 1e-7 >= step) {
+            fixedAccumulator_ -= step;
+            time_.fixedTime += step;
+            time_.inFixedStep = true;
+            time_.deltaTime = time_.fixedDeltaTime;
+            forEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+            physics_->step(time_.fixedDeltaTime);
+            time_.inFixedStep = false;
+            time_.deltaTime = scaled;
+        }
+    }
+
+    forEachLiveBehaviour([](Behaviour& b) { b.Update(); });
+    scheduler_->runDueInvokes();
+    scheduler_->resumeDueSequences();
+    forEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+
+    flushDestroyed();
+    activatePendingScene();
+    advanceLoads();
+    std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
+}
+
+void World::setTimeScale(float scale) {
+    time_.timeScale = std::max(0.0f, scale);
+}
+
+void World::applicationPause(bool paused) {
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i].get(); b && b->awake_) b->OnApplicationPause(paused);
+}
+
+void World::applicationQuit() {
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i].get(); b && b->awake_) b->OnApplicationQuit();
+}
+
+// ---- life cycle -----------------------------------------------------------
+
+void World::onComponentAttached(Component& c) {
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b) return;
+    behaviours_.emplace_back(b);
+    if (buildDepth_ > 0) {
+        b->deferred_ = true;
+        deferred_.emplace_back(b);
+        return;
+    }
+    if (c.gameObject().activeInHierarchy_) {
+        wake(*b);
+        if (b->enabled_ && b->alive()) enableBehaviour(*b);
+    }
+}
+
+void World::wake(Behaviour& b) {
+    if (b.awake_) return;
+    b.awake_ = true;
+    b.Awake();
+}
+
+void World::enableBehaviour(Behaviour& b) {
+    if (b.enableCalled_) return;
+    b.enableCalled_ = true;
+    b.OnEnable();
+}
+
+void World::disableBehaviour(Behaviour& b) {
+    if (!b.enableCalled_) return;
+    b.enableCalled_ = false;
+    b.OnDisable();
+}
+
+void World::refreshActive(GameObject& o, bool parentActive) {
+    Scene* s = o.scene();
+    const bool now = o.activeSelf_ && parentActive && !(s && s->templates_) && !o.destroyQueued_;
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    // Callbacks may add components; index, do not iterate.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+        if (!b || b->deferred_ || !b->alive()) continue;
+        if (now) {
+            wake(*b);
+            if (b->enabled_ && o.activeInHierarchy_) enableBehaviour(*b);
+        } else {
+            disableBehaviour(*b);
+            scheduler_->stopAll(*b);
+        }
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i)
+        refreshActive(*o.children_[i], o.activeInHierarchy_);
+}
+
+void World::beginBuild() {
+    ++buildDepth_;
+}
+
+void World::endBuild() {
+    if (--buildDepth_ > 0) return;
+    std::vector<Ref<Behaviour>> woken;
+    woken.swap(deferred_);
+    for (auto& ref : woken)
+        if (Behaviour* b = ref.get()) b->deferred_ = false;
+    for (auto& ref : woken) {
+        Behaviour* b = ref.get();
+        if (!b || !b->gameObject().activeInHierarchy_) continue;
+        wake(*b);
+        if (b->enabled_ && b->gameObject().activeInHierarchy_) enableBehaviour(*b);
+    }
+}
+
+// ---- objects --------------------------------------------------------------
+
+Scene& World::targetSceneForNewRoots() {
+    return building_ ? *building_ : *active_;
+}
+
+void World::placeRoot(std::unique_ptr<GameObject> object, Scene& scene) {
+    object->parent_ = nullptr;
+    object->scene_ = &scene;
+    scene.roots_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> World::detach(GameObject& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    o.parent_ = nullptr;
+    o.scene_ = nullptr;
+    return owned;
+}
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
+    GameObject& ref = *obj;
+    if (parent) {
+        GameObject& p = parent->gameObject();
+        ref.parent_ = &p;
+        p.children_.push_back(std::move(obj));
+        ref.activeInHierarchy_ = p.activeInHierarchy_;
+    } else {
+        Scene& s = targetSceneForNewRoots();
+        placeRoot(std::move(obj), s);
+        ref.activeInHierarchy_ = !s.templates_;
+    }
+    return ref;
+}
+
+GameObject& World::createTemplate(std::string name) {
+    std::unique_ptr<GameObject> obj(new GameObject(*this, std::move(name)));
+    GameObject& ref = *obj;
+    placeRoot(std::move(obj), *templates_);
+    return ref;
+}
+
+std::unique_ptr<GameObject> World::cloneTree(const GameObject& original, CloneMap& map,
+                                             std::vector<Component*>& copies) {
+    std::unique_ptr<GameObject> copy(new GameObject(*this, original.name));
+    copy->tag = original.tag;
+    copy->layer = original.layer;
+    copy->activeSelf_ = original.activeSelf_;
+    copy->transform_.setLocalPosition(original.transform_.localPosition());
+    copy->transform_.setLocalRotation(original.transform_.localRotation());
+    copy->transform_.setLocalScale(original.transform_.localScale());
+    map.add(&original, copy.get());
+    map.add(&original.transform_, &copy->transform_);
+    for (auto& c : original.components_) {
+        if (!c->alive()) continue;
+        std::unique_ptr<Component> cc = c->clone();
+        map.add(c.get(), cc.get());
+        copies.push_back(cc.get());
+        copy->attach(std::move(cc));
+    }
+    for (auto& child : original.children_) {
+        if (!child->alive()) continue;
+        auto kid = cloneTree(*child, map, copies);
+        kid->parent_ = copy.get();
+        copy->children_.push_back(std::move(kid));
+    }
+    return copy;
+}
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+    beginBuild();
+    CloneMap map;
+    std::vector<Component*> copies;
+    std::unique_ptr<GameObject> copy = cloneTree(original, map, copies);
+    for (Component* c : copies) c->remapRefs(map);
+    GameObject& ref = *copy;
+    bool parentActive = true;
+    if (parent) {
+        ref.parent_ = &parent->gameObject();
+        parent->gameObject().children_.push_back(std::move(copy));
+        parentActive = parent->gameObject().activeInHierarchy_;
+    } else {
+        placeRoot(std::move(copy), targetSceneForNewRoots());
+    }
+    refreshActive(ref, parentActive);
+    endBuild();
+    return ref;
+}
+
+GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                               Transform* parent) {
+    // Placed before anything wakes, so Awake sees the final pose.
+    beginBuild();
+    GameObject& ref = instantiate(original, parent);
+    ref.transform().setPositionAndRotation(position, rotation);
+    endBuild();
+    return ref;
+}
+
+void World::destroy(GameObject& object, double delay) {
+    if (delay > 0) {
+        timedDestroys_.push_back({Ref<GameObject>(object), time_.time + delay});
+        return;
+    }
+    if (object.destroyQueued_) return;
+    object.destroyQueued_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void World::destroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        logError("a Transform cannot be destroyed on its own; destroy its object");
+        return;
+    }
+    destroyComponentQueue_.emplace_back(component);
+}
+
+void World::teardown(GameObject& o) {
+    for (size_t i = 0; i < o.children_.size(); ++i) teardown(*o.children_[i]);
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.alive()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+            disableBehaviour(*b);
+            if (b->awake_) b->OnDestroy();
+        }
+    }
+    o.activeInHierarchy_ = false;
+    for (auto& c : o.components_) c->markDead();
+    o.transform_.markDead();
+    o.markDead();
+}
+
+void World::destroyNow(GameObject& o) {
+    if (!o.alive()) return;
+    teardown(o);
+    detach(o).reset();
+}
+
+void World::destroyComponentNow(Component& c) {
+    if (!c.alive()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        disableBehaviour(*b);
+        if (b->awake_) b->OnDestroy();
+    }
+    c.markDead();
+    GameObject& o = c.gameObject();
+    std::erase_if(o.components_, [&](auto& p) { return p.get() == &c; });
+}
+
+void World::flushDestroyed() {
+    for (auto& t : timedDestroys_)
+        if (t.object && t.at <= time_.time) destroy(*t.object);
+    std::erase_if(timedDestroys_,
+                  [&](const TimedDestroy& t) { return !t.object || t.at <= time_.time; });
+    // OnDestroy may destroy more; run until nothing is left.
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        auto components = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+        for (auto& c : components)
+            if (c) destroyComponentNow(*c);
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& o : objects)
+            if (o) destroyNow(*o);
+    }
+    scheduler_->collect();
+}
+
+void World::dontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    if (root->scene_ == persistent_.get() || root->scene_ == templates_.get()) return;
+    placeRoot(detach(*root), *persistent_);
+}
+
+void World::forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.alive() || (!includeInactive && !o.activeInHierarchy_)) return;
+        fn(o);
+        for (size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i]);
+    };
+    for (Scene* s : {active_, persistent_.get()})
+        for (size_t i = 0; i < s->roots_.size(); ++i) visit(*s->roots_[i]);
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    GameObject* found = nullptr;
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        const size_t slash = nameOrPath.find('/');
+        const std::string_view root = nameOrPath.substr(0, slash);
+        for (Scene* s : {active_, persistent_.get()})
+            for (auto& r : s->roots_) {
+                if (found || r->name != root || !r->activeInHierarchy_) continue;
+                GameObject* o = r->find(nameOrPath.substr(slash + 1));
+                if (o && o->activeInHierarchy_) found = o;
+            }
+        return found;
+    }
+    forEachObject(
+        [&](GameObject& o) {
+            if (!found && o.name == nameOrPath) found = &o;
+        },
+        false);
+    return found;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    forEachObject(
+        [&](GameObject& o) {
+            if (!found && o.tag == tag) found = &o;
+        },
+        false);
+    return found;
+}
+
+std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    forEachObject(
+        [&](GameObject& o) {
+            if (o.tag == tag) out.push_back(&o);
+        },
+        false);
+    return out;
+}
+
+GameObject* World::resolve(std::string_view path, std::string* error) const {
+    std::vector<GameObject*> matches;
+    if (path.find('/') != std::string_view::npos) {
+        const size_t slash = path.find('/');
+        const std::string_view root = path.substr(0, slash);
+        for (Scene* s : {active_, persistent_.get()})
+            for (auto& r : s->roots_)
+                if (r->alive() && r->name == root)
+                    if (GameObject* o = r->find(path.substr(slash + 1))) matches.push_back(o);
+    } else {
+        forEachObject(
+            [&](GameObject& o) {
+                if (o.name == path) matches.push_back(&o);
+            },
+            true);
+    }
+    if (matches.size() == 1) return matches[0];
+    if (error) {
+        if (matches.empty()) {
+            *error = "no object at " + std::string(path);
+        } else {
+            *error = std::string(path) + " is ambiguous:";
+            for (GameObject* o : matches) *error += " " + o->path();
+        }
+    }
+    return nullptr;
+}
+
+// ---- services -------------------------------------------------------------
+
+void World::setPrefs(std::unique_ptr<PlayerPrefs> prefs) {
+    prefs_ = std::move(prefs);
+}
+void World::setAnalytics(std::unique_ptr<Analytics> analytics) {
+    analytics_ = std::move(analytics);
+}
+void World::setDevice(std::unique_ptr<Device> device) {
+    device_ = std::move(device);
+}
+void World::seedRandom(std::uint32_t seed) {
+    random_ = std::make_unique<SeededRandom>(seed);
+}
+
+void World::sendTrigger(GameObject& target, TriggerPhase phase, Collider& other) {
+    if (!target.activeInHierarchy_) return;
+    for (size_t i = 0; i < target.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(target.components_[i].get());
+        if (!b || !b->alive() || !b->awake_ || !b->enabled_ || !target.activeInHierarchy_) continue;
+        switch (phase) {
+            case TriggerPhase::Enter:
+                b->OnTriggerEnter(other);
+                break;
+            case TriggerPhase::Stay:
+                b->OnTriggerStay(other);
+                break;
+            case TriggerPhase::Exit:
+                b->OnTriggerExit(other);
+                break;
+        }
+    }
+}
+
+void World::sendCollision(GameObject& target, const Collision& collision) {
+    if (!target.activeInHierarchy_) return;
+    for (size_t i = 0; i < target.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(target.components_[i].get());
+        if (!b || !b->alive() || !b->awake_ || !b->enabled_ || !target.activeInHierarchy_) continue;
+        b->OnCollisionEnter(collision);
+    }
+}
+
+}  // namespace cc
