@@ -11,6 +11,8 @@ namespace cc {
 // reading a key as another type, or a key that was never written, yields the fallback.
 class PlayerPrefs {
   public:
+    enum class Type { None, Int, Float, String };
+
     virtual ~PlayerPrefs() = default;
     virtual int getInt(std::string_view key, int fallback = 0) = 0;
     virtual float getFloat(std::string_view key, float fallback = 0.0f) = 0;
@@ -19,6 +21,8 @@ class PlayerPrefs {
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual bool hasKey(std::string_view key) = 0;
+    // The type the key was last written with; None when absent. For tools such as the console.
+    virtual Type typeOf(std::string_view key) = 0;
     virtual void flush() = 0;
 };
 

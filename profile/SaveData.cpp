@@ -44,7 +44,9 @@ SaveData& SaveData::instance() {
     return data;
 }
 
-void SaveData::attach(PlayerPrefs* prefs) { attachedStore = prefs; }
+void SaveData::attach(PlayerPrefs* prefs) {
+    attachedStore = prefs;
+}
 
 PlayerPrefs& SaveData::store() {
     if (attachedStore) return *attachedStore;
@@ -55,35 +57,63 @@ PlayerPrefs& SaveData::store() {
     return *standIn;
 }
 
-int SaveData::Coins() const { return store().getInt(PrefKeys::coins, 0); }
+int SaveData::Coins() const {
+    return store().getInt(PrefKeys::coins, 0);
+}
 void SaveData::setCoins(int value) {
     store().setInt(PrefKeys::coins, value);
     allCashUpdate.notify();
 }
 
-int SaveData::Gems() const { return store().getInt(PrefKeys::gems, 0); }
+int SaveData::Gems() const {
+    return store().getInt(PrefKeys::gems, 0);
+}
 void SaveData::setGems(int value) {
     store().setInt(PrefKeys::gems, value);
     allGemsUpdate.notify();
 }
 
-int SaveData::finalPlayer() const { return store().getInt(PrefKeys::selectedPlayer, 0); }
-void SaveData::setFinalPlayer(int value) { store().setInt(PrefKeys::selectedPlayer, value); }
+int SaveData::finalPlayer() const {
+    return store().getInt(PrefKeys::selectedPlayer, 0);
+}
+void SaveData::setFinalPlayer(int value) {
+    store().setInt(PrefKeys::selectedPlayer, value);
+}
 
-int SaveData::Level() const { return store().getInt(PrefKeys::Level, 1); }
-void SaveData::setLevel(int value) { store().setInt(PrefKeys::Level, value); }
+int SaveData::Level() const {
+    return store().getInt(PrefKeys::Level, 1);
+}
+void SaveData::setLevel(int value) {
+    store().setInt(PrefKeys::Level, value);
+}
 
-int SaveData::LevelDrift() const { return store().getInt(PrefKeys::LevelDrift, 1); }
-void SaveData::setLevelDrift(int value) { store().setInt(PrefKeys::LevelDrift, value); }
+int SaveData::LevelDrift() const {
+    return store().getInt(PrefKeys::LevelDrift, 1);
+}
+void SaveData::setLevelDrift(int value) {
+    store().setInt(PrefKeys::LevelDrift, value);
+}
 
-int SaveData::LevelWood() const { return store().getInt(PrefKeys::LevelWood, 1); }
-void SaveData::setLevelWood(int value) { store().setInt(PrefKeys::LevelWood, value); }
+int SaveData::LevelWood() const {
+    return store().getInt(PrefKeys::LevelWood, 1);
+}
+void SaveData::setLevelWood(int value) {
+    store().setInt(PrefKeys::LevelWood, value);
+}
 
-int SaveData::LevelRace() const { return store().getInt(PrefKeys::LevelRace, 1); }
-void SaveData::setLevelRace(int value) { store().setInt(PrefKeys::LevelRace, value); }
+int SaveData::LevelRace() const {
+    return store().getInt(PrefKeys::LevelRace, 1);
+}
+void SaveData::setLevelRace(int value) {
+    store().setInt(PrefKeys::LevelRace, value);
+}
 
-int SaveData::ModeID() const { return store().getInt(PrefKeys::playMode, 1); }
-void SaveData::setModeID(int value) { store().setInt(PrefKeys::playMode, value); }
+int SaveData::ModeID() const {
+    return store().getInt(PrefKeys::playMode, 1);
+}
+void SaveData::setModeID(int value) {
+    store().setInt(PrefKeys::playMode, value);
+}
 
 void SaveData::resetForNewRun() {
     CurrentLevel = 1;

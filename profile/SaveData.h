@@ -15,7 +15,7 @@ class PlayerPrefs;
 // whole: a notification runs the listeners present when it starts, and a listener added or
 // removed meanwhile takes effect from the next one.
 class Notification {
-public:
+  public:
     using Listener = std::function<void()>;
     using ListenerId = std::uint64_t;  // never 0
 
@@ -29,7 +29,7 @@ public:
     void notify() const;
     std::size_t listenerCount() const { return listeners_ ? listeners_->size() : 0; }
 
-private:
+  private:
     using List = std::vector<std::pair<ListenerId, Listener>>;
     std::shared_ptr<const List> listeners_;
     ListenerId nextId_ = 1;
@@ -39,7 +39,7 @@ private:
 // the level choice carried in memory from level selection into gameplay. Every property reads and
 // writes the store at once; nothing is cached.
 class SaveData {
-public:
+  public:
     // The single instance, created on first use and alive for the whole run.
     static SaveData& instance();
 
@@ -78,7 +78,7 @@ public:
     // Puts the in-memory fields back to their values at creation, as when the game starts again.
     void resetForNewRun();
 
-private:
+  private:
     SaveData() = default;
     static PlayerPrefs& store();
 };

@@ -26,7 +26,7 @@ std::string timestampNow() {
 }
 
 class JsonlAnalytics final : public Analytics {
-public:
+  public:
     explicit JsonlAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
     ~JsonlAnalytics() override {
         if (out_) std::fclose(out_);
@@ -62,7 +62,7 @@ public:
 
     void setCollectionEnabled(bool enabled) override { collectionEnabled_ = enabled; }
 
-private:
+  private:
     // Opened on the first event, so a disabled or unused service creates no file.
     bool open() {
         if (out_) return true;

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
@@ -57,7 +57,8 @@ std::vector<std::string> runningInterfaces() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return names;
     for (ifaddrs* a = list; a; a = a->ifa_next) {
-        if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK))
+        if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) &&
+            !(a->ifa_flags & IFF_LOOPBACK))
             addOnce(names, a->ifa_name);
     }
     freeifaddrs(list);
@@ -65,7 +66,7 @@ std::vector<std::string> runningInterfaces() {
 }
 
 class LinuxDevice final : public Device {
-public:
+  public:
     explicit LinuxDevice(ProcessSpawner spawner) : spawner_(std::move(spawner)) {}
 
     NetworkReachability internetReachability() override {
@@ -100,9 +101,10 @@ public:
 
     bool openURL(std::string_view url) override {
         if (!isWebURL(url)) {
-            logWarn(fmt::format("Refused to open \"{}\": only http:// and https:// addresses are "
-                                "opened in the browser",
-                                url));
+            logWarn(
+                fmt::format("Refused to open \"{}\": only http:// and https:// addresses are "
+                            "opened in the browser",
+                            url));
             return false;
         }
         if (!spawner_({"xdg-open", std::string(url)})) {
@@ -127,7 +129,7 @@ public:
             logInfo("Wi-Fi settings requested; no network settings tool is available");
     }
 
-private:
+  private:
     ProcessSpawner spawner_;
     int sleepTimeout_ = SystemSetting;
     bool quitRequested_ = false;
@@ -165,7 +167,9 @@ std::unique_ptr<Device> makeLinuxDevice(ProcessSpawner spawner) {
     return std::make_unique<LinuxDevice>(std::move(spawner));
 }
 
-std::unique_ptr<Device> makeLinuxDevice() { return makeLinuxDevice(spawnDetached); }
+std::unique_ptr<Device> makeLinuxDevice() {
+    return makeLinuxDevice(spawnDetached);
+}
 
 bool isWebURL(std::string_view url) {
     for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
@@ -199,8 +203,8 @@ std::vector<std::string> defaultRouteInterfacesIPv6(std::string_view procNetIPv6
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        std::string destination, prefixLength, source, sourcePrefix, nextHop, metric, refCount,
-            use, iface;
+        std::string destination, prefixLength, source, sourcePrefix, nextHop, metric, refCount, use,
+            iface;
         unsigned flags = 0;
         if (!(fields >> destination >> prefixLength >> source >> sourcePrefix >> nextHop >>
               metric >> refCount >> use >> std::hex >> flags >> iface))

@@ -27,7 +27,9 @@ std::shared_ptr<spdlog::logger> makeLogger(std::vector<spdlog::sink_ptr> sinks) 
     return logger;
 }
 
-spdlog::sink_ptr stderrSink() { return std::make_shared<spdlog::sinks::stderr_color_sink_mt>(); }
+spdlog::sink_ptr stderrSink() {
+    return std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+}
 
 std::shared_ptr<spdlog::logger> logger() {
     // The default logger until initLogging() runs: stderr only.
@@ -45,9 +47,15 @@ void write(spdlog::level::level_enum level, std::string_view message) {
 
 }  // namespace
 
-void logInfo(std::string_view message) { write(spdlog::level::info, message); }
-void logWarn(std::string_view message) { write(spdlog::level::warn, message); }
-void logError(std::string_view message) { write(spdlog::level::err, message); }
+void logInfo(std::string_view message) {
+    write(spdlog::level::info, message);
+}
+void logWarn(std::string_view message) {
+    write(spdlog::level::warn, message);
+}
+void logError(std::string_view message) {
+    write(spdlog::level::err, message);
+}
 
 void initLogging(const std::filesystem::path& logFile, bool toStderr) {
     logger();  // make sure the stderr default exists before it is replaced
@@ -55,7 +63,8 @@ void initLogging(const std::filesystem::path& logFile, bool toStderr) {
     std::string fileError;
     if (!logFile.empty()) {
         std::error_code ec;
-        if (logFile.has_parent_path()) std::filesystem::create_directories(logFile.parent_path(), ec);
+        if (logFile.has_parent_path())
+            std::filesystem::create_directories(logFile.parent_path(), ec);
         try {
             sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
                 logFile.string(), kMaxLogBytes, kKeptLogFiles));

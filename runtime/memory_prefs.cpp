@@ -8,7 +8,7 @@ namespace cc {
 namespace {
 
 class MemoryPrefs final : public PlayerPrefs {
-public:
+  public:
     int getInt(std::string_view key, int fallback) override { return get<int>(key, fallback); }
     float getFloat(std::string_view key, float fallback) override {
         return get<float>(key, fallback);
@@ -25,9 +25,16 @@ public:
         set(key, std::string(value));
     }
     bool hasKey(std::string_view key) override { return values_.find(key) != values_.end(); }
+    Type typeOf(std::string_view key) override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return Type::None;
+        // Same order as the alternatives of Value.
+        constexpr Type types[] = {Type::Int, Type::Float, Type::String};
+        return types[it->second.index()];
+    }
     void flush() override {}
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
 
     template <class T>
@@ -50,6 +57,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PlayerPrefs> makeMemoryPrefs() { return std::make_unique<MemoryPrefs>(); }
+std::unique_ptr<PlayerPrefs> makeMemoryPrefs() {
+    return std::make_unique<MemoryPrefs>();
+}
 
 }  // namespace cc

@@ -21,7 +21,7 @@ std::filesystem::path homeDir() {
 
 std::filesystem::path defaultDataDir() {
     std::filesystem::path base;
-    // The base directory spec says relative values are invalid and must be ignored.
+    // XDG treats a relative value as invalid: it must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME");
         xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         base = xdg;

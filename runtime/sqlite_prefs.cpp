@@ -5,10 +5,15 @@
 //
 // Every set is its own committed upsert in WAL mode with synchronous=NORMAL: once it returns,
 // the value survives a crash of the game (not necessarily a power cut). The WAL is checkpointed
-// every 100 pages so a checkpoint's fsync stays short (about a millisecond here) instead of the
-// 10+ ms hitch of the default 1000 pages.
+// every 100 pages so a checkpoint's fsync stays short (1-2 ms here) instead of the 10-15 ms
+// hitch of the default 1000 pages.
+//
+// Reads are served from a copy of the table loaded at open and kept in step with every write;
+// a read through SQLite costs several microseconds of locking in WAL mode. The game is the only
+// writer of its profile, so the copy cannot go stale.
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -32,8 +37,7 @@ constexpr int kFailureLogInterval = 100;
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
-constexpr const char* kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
-constexpr const char* kHas = "SELECT 1 FROM prefs WHERE key = ?1";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -55,7 +59,7 @@ std::string_view columnText(sqlite3_stmt* stmt, int column) {
 }
 
 class Statement {
-public:
+  public:
     Statement() = default;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -70,18 +74,18 @@ public:
         stmt_ = nullptr;
     }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 // Resets a statement when a read or write is done with it, so it holds no read transaction open.
 class Use {
-public:
+  public:
     explicit Use(const Statement& s) : stmt_(s.get()) {}
     ~Use() { sqlite3_reset(stmt_); }
     sqlite3_stmt* operator*() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_;
 };
 
@@ -121,8 +125,30 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
+// Loads every row of the prefs table into `into`. False if the table could not be read whole.
+bool copyRows(sqlite3* db, PlayerPrefs& into) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::string key(columnText(stmt, 0));
+        const std::string_view type = columnText(stmt, 1);
+        // SQLite stores a NaN float as NULL.
+        const bool null = sqlite3_column_type(stmt, 2) == SQLITE_NULL;
+        if (type == kTypeInt)
+            into.setInt(key, static_cast<int>(sqlite3_column_int64(stmt, 2)));
+        else if (type == kTypeFloat)
+            into.setFloat(key, null ? std::numeric_limits<float>::quiet_NaN()
+                                    : static_cast<float>(sqlite3_column_double(stmt, 2)));
+        else if (type == kTypeString)
+            into.setString(key, columnText(stmt, 2));
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
 class SqlitePrefs final : public PlayerPrefs {
-public:
+  public:
     static std::unique_ptr<PlayerPrefs> open(const std::filesystem::path& file, OpenError& error) {
         auto prefs = std::unique_ptr<SqlitePrefs>(new SqlitePrefs(file));
         if (!prefs->setUp(error)) return nullptr;
@@ -130,37 +156,29 @@ public:
     }
 
     ~SqlitePrefs() override {
-        finalizeStatements();
+        upsert_.finalize();
         // A normal close checkpoints the WAL into the database and removes it.
         if (db_) sqlite3_close_v2(db_);
     }
 
     int getInt(std::string_view key, int fallback) override {
-        Use q(select_);
-        if (!find(*q, key, kTypeInt)) return fallback;
-        return static_cast<int>(sqlite3_column_int64(*q, 1));
+        return values_->getInt(key, fallback);
     }
-
     float getFloat(std::string_view key, float fallback) override {
-        Use q(select_);
-        if (!find(*q, key, kTypeFloat)) return fallback;
-        // SQLite stores NaN as NULL.
-        if (sqlite3_column_type(*q, 1) == SQLITE_NULL)
-            return std::numeric_limits<float>::quiet_NaN();
-        return static_cast<float>(sqlite3_column_double(*q, 1));
+        return values_->getFloat(key, fallback);
     }
-
     std::string getString(std::string_view key, std::string_view fallback) override {
-        Use q(select_);
-        if (!find(*q, key, kTypeString)) return std::string(fallback);
-        return std::string(columnText(*q, 1));
+        return values_->getString(key, fallback);
     }
+    bool hasKey(std::string_view key) override { return values_->hasKey(key); }
+    Type typeOf(std::string_view key) override { return values_->typeOf(key); }
 
     void setInt(std::string_view key, int value) override {
         Use q(upsert_);
         bindKeyType(*q, key, kTypeInt);
         sqlite3_bind_int64(*q, 3, value);
         commit(*q, key);
+        values_->setInt(key, value);
     }
 
     void setFloat(std::string_view key, float value) override {
@@ -168,6 +186,7 @@ public:
         bindKeyType(*q, key, kTypeFloat);
         sqlite3_bind_double(*q, 3, static_cast<double>(value));
         commit(*q, key);
+        values_->setFloat(key, value);
     }
 
     void setString(std::string_view key, std::string_view value) override {
@@ -175,25 +194,18 @@ public:
         bindKeyType(*q, key, kTypeString);
         bindText(*q, 3, value);
         commit(*q, key);
-    }
-
-    bool hasKey(std::string_view key) override {
-        Use q(has_);
-        bindText(*q, 1, key);
-        const int rc = sqlite3_step(*q);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure("read", key, rc);
-        return rc == SQLITE_ROW;
+        values_->setString(key, value);
     }
 
     // Writes are already durable; this moves them from the WAL into the database file, which is
     // worth doing when the game pauses or quits.
     void flush() override {
-        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                                 nullptr);
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (rc != SQLITE_OK && rc != SQLITE_BUSY) reportFailure("flush", {}, rc);
     }
 
-private:
+  private:
     explicit SqlitePrefs(std::filesystem::path file) : file_(std::move(file)) {}
 
     bool setUp(OpenError& error) {
@@ -203,10 +215,9 @@ private:
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
-        // The first statement reads the file header, so a file that is no database fails here.
-        std::string mode;
-        rc = queryText(db_, "PRAGMA journal_mode=WAL", mode);
-        if (rc != SQLITE_OK) return fail(error, rc);
+        // Until the journal switch below nothing is written, so a file that turns out not to be
+        // ours is moved aside exactly as it was found. The check is the first read of the
+        // header: a file that is no database at all fails here.
         std::string check;
         rc = queryText(db_, "PRAGMA quick_check", check);
         if (rc != SQLITE_OK) return fail(error, rc);
@@ -214,32 +225,53 @@ private:
             error = {OpenFailure::NotADatabase, "integrity check: " + check};
             return closeAfterFailure();
         }
+        if (!hasUsableTable(error)) return closeAfterFailure();
         if (sqlite3_db_readonly(db_, "main") == 1) {
             error = {OpenFailure::Unavailable, "the file is read-only"};
             return closeAfterFailure();
         }
+
+        std::string mode;
+        if ((rc = queryText(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
+            return fail(error, rc);
         if (mode != "wal")
             logWarn(fmt::format("Profile database {} runs in {} journal mode instead of WAL",
                                 file_.string(), mode));
-        const std::string pragmas = fmt::format(
-            "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint={};", kAutoCheckpointPages);
-        if ((rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
-            return fail(error, rc);
-        if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        const std::string setup =
+            fmt::format("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint={}; {};",
+                        kAutoCheckpointPages, kSchema);
+        if ((rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail(error, rc);
         // Take the write lock once so a folder where the WAL cannot be written is found now,
         // not at the first lost write.
         if ((rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr)) !=
             SQLITE_OK)
             return fail(error, rc);
-        for (auto [stmt, sql] : {std::pair{&select_, kSelect}, {&has_, kHas}, {&upsert_, kUpsert}}) {
-            rc = stmt->prepare(db_, sql);
-            if (rc == SQLITE_ERROR) {
-                // A database, but its prefs table has other columns: not one of ours.
-                error = {OpenFailure::NotADatabase, sqlite3_errmsg(db_)};
-                return closeAfterFailure();
+        if ((rc = upsert_.prepare(db_, kUpsert)) != SQLITE_OK) return fail(error, rc);
+        if (!copyRows(db_, *values_)) return fail(error, sqlite3_errcode(db_));
+        return true;
+    }
+
+    // A prefs table made by something else (other columns, no unique key) is not ours.
+    bool hasUsableTable(OpenError& error) {
+        std::string count;
+        int rc = queryText(
+            db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+            count);
+        if (rc != SQLITE_OK) {
+            fail(error, rc);
+            return false;
+        }
+        if (count == "0") return true;
+        for (const char* sql : {kSelectAll, kUpsert}) {
+            sqlite3_stmt* probe = nullptr;
+            rc = sqlite3_prepare_v2(db_, sql, -1, &probe, nullptr);
+            sqlite3_finalize(probe);
+            if (rc != SQLITE_OK) {
+                error = {rc == SQLITE_ERROR ? OpenFailure::NotADatabase : OpenFailure::Unavailable,
+                         std::string("unexpected prefs table: ") + sqlite3_errmsg(db_)};
+                return false;
             }
-            if (rc != SQLITE_OK) return fail(error, rc);
         }
         return true;
     }
@@ -251,23 +283,9 @@ private:
     }
 
     bool closeAfterFailure() {
-        finalizeStatements();
+        upsert_.finalize();
         closeUntouched(db_);
         db_ = nullptr;
-        return false;
-    }
-
-    void finalizeStatements() {
-        select_.finalize();
-        has_.finalize();
-        upsert_.finalize();
-    }
-
-    bool find(sqlite3_stmt* stmt, std::string_view key, std::string_view type) {
-        bindText(stmt, 1, key);
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) return columnText(stmt, 0) == type;
-        if (rc != SQLITE_DONE) reportFailure("read", key, rc);
         return false;
     }
 
@@ -281,18 +299,19 @@ private:
         if (rc != SQLITE_DONE) reportFailure("write", key, rc);
     }
 
-    // A store that starts failing would otherwise log on every frame that touches it.
+    // The value stays in the in-memory copy, so the game carries on with it for this run. A store
+    // that starts failing would otherwise log on every write.
     void reportFailure(std::string_view what, std::string_view key, int rc) {
         if (failures_++ % kFailureLogInterval != 0) return;
-        logError(fmt::format("Profile database {}: {} of \"{}\" failed: {} ({} failures so far)",
-                             file_.string(), what, key, sqlite3_errmsg(db_), failures_));
+        logError(fmt::format(
+            "Profile database {}: {} of \"{}\" failed: {} (code {}, {} failures so far)",
+            file_.string(), what, key, sqlite3_errmsg(db_), rc, failures_));
     }
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
-    Statement select_;
-    Statement has_;
     Statement upsert_;
+    std::unique_ptr<PlayerPrefs> values_ = makeMemoryPrefs();
     long failures_ = 0;
 };
 
@@ -343,34 +362,37 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
     return target;
 }
 
-// What a file we cannot write still holds, so the player sees their progress this run.
-void copyReadableRows(const std::filesystem::path& file, PlayerPrefs& into) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) ==
-            SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                const std::string key(columnText(stmt, 0));
-                const std::string_view type = columnText(stmt, 1);
-                if (type == kTypeInt)
-                    into.setInt(key, static_cast<int>(sqlite3_column_int64(stmt, 2)));
-                else if (type == kTypeFloat)
-                    into.setFloat(key, static_cast<float>(sqlite3_column_double(stmt, 2)));
-                else if (type == kTypeString)
-                    into.setString(key, columnText(stmt, 2));
-            }
-        }
-        sqlite3_finalize(stmt);
+// "file:" URI for sqlite3_open_v2, with the characters URIs reserve escaped.
+std::string fileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
     }
-    closeUntouched(db);
+    return uri + "?" + std::string(query);
+}
+
+// What a file we cannot write still holds, so the player sees their progress this run. A WAL
+// database in a folder we cannot write can only be read as immutable (its -wal is then ignored).
+void copyReadableRows(const std::filesystem::path& file, PlayerPrefs& into) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(fileUri(file, query).c_str(), &db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const bool copied = rc == SQLITE_OK && copyRows(db, into);
+        closeUntouched(db);
+        if (copied) return;
+    }
 }
 
 std::unique_ptr<PlayerPrefs> inMemoryInstead(const std::filesystem::path& file,
                                              std::string_view reason, bool keepContents) {
-    logError(fmt::format("Cannot use the profile database {} ({}); progress is kept in memory "
-                         "for this run only and will not be saved",
-                         file.string(), reason));
+    logError(
+        fmt::format("Cannot use the profile database {} ({}); progress is kept in memory "
+                    "for this run only and will not be saved",
+                    file.string(), reason));
     auto prefs = makeMemoryPrefs();
     if (keepContents) copyReadableRows(file, *prefs);
     return prefs;
@@ -392,9 +414,10 @@ std::unique_ptr<PlayerPrefs> openProfilePrefs(const std::filesystem::path& file)
         return inMemoryInstead(
             file, fmt::format("{}; could not move it aside: {}", error.reason, moveError), false);
     }
-    logError(fmt::format("Profile database {} is not a valid database ({}); moved it to {} and "
-                         "started a fresh profile",
-                         file.string(), error.reason, movedTo->string()));
+    logError(
+        fmt::format("Profile database {} is not a valid database ({}); moved it to {} and "
+                    "started a fresh profile",
+                    file.string(), error.reason, movedTo->string()));
     if (auto prefs = SqlitePrefs::open(file, error)) return prefs;
     return inMemoryInstead(file, error.reason, false);
 }

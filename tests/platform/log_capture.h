@@ -9,7 +9,7 @@ namespace cc::testing {
 
 // Sends the developer log to a file for the life of the test, then back to stderr.
 class LogCapture {
-public:
+  public:
     LogCapture() : file_(dir_ / "test.log") { initLogging(file_, false); }
     ~LogCapture() { initLogging({}, true); }
     LogCapture(const LogCapture&) = delete;
@@ -17,7 +17,7 @@ public:
 
     std::string text() const { return readAll(file_); }
 
-private:
+  private:
     TempDir dir_;
     std::filesystem::path file_;
 };

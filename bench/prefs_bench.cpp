@@ -1,0 +1,81 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/prefs.h"
+
+namespace {
+
+// The profile lives on the same disk as the real one would: set CITYCRUISE_BENCH_DIR to measure
+// somewhere other than the temp folder.
+std::filesystem::path benchDir() {
+    const char* dir = std::getenv("CITYCRUISE_BENCH_DIR");
+    auto base = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+    auto path = base / ("citycruise-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// A profile of realistic size: a few dozen keys of each type.
+void fillProfile(cc::PlayerPrefs& prefs) {
+    for (int i = 0; i < 40; ++i) {
+        prefs.setInt("key" + std::to_string(i), i);
+        prefs.setString("UnlockedPlayer" + std::to_string(i), "Purchased");
+    }
+    prefs.setFloat("musicVolume", 1.0f);
+}
+
+// One durable write: a committed upsert to the WAL, as every setInt is. The percentiles show the
+// writes that also ran a WAL checkpoint.
+void BM_PrefsSetIntDurable(benchmark::State& state) {
+    const auto dir = benchDir();
+    std::vector<double> micros;
+    {
+        auto prefs = cc::openProfilePrefs(dir / "profile.db");
+        fillProfile(*prefs);
+        micros.reserve(1 << 20);
+        int coins = 0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            prefs->setInt("coins", ++coins);
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+    }
+    std::filesystem::remove_all(dir);
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_PrefsSetIntDurable)->MinTime(2.0);
+
+void BM_PrefsGetInt(benchmark::State& state) {
+    const auto dir = benchDir();
+    {
+        auto prefs = cc::openProfilePrefs(dir / "profile.db");
+        fillProfile(*prefs);
+        prefs->setInt("coins", 400);
+        for (auto _ : state) benchmark::DoNotOptimize(prefs->getInt("coins"));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsGetInt);
+
+void BM_MemoryPrefsSetInt(benchmark::State& state) {
+    auto prefs = cc::makeMemoryPrefs();
+    fillProfile(*prefs);
+    int coins = 0;
+    for (auto _ : state) prefs->setInt("coins", ++coins);
+}
+BENCHMARK(BM_MemoryPrefsSetInt);
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "profile/CashUpdate.h"
+
+#include <string>
+
+namespace cc {
+
+void CashUpdate::Awake() {
+    database = &SaveData::instance();
+}
+
+Notification* CashUpdate::followed() {
+    if (cash) return &SaveData::allCashUpdate;
+    if (gems) return &SaveData::allGemsUpdate;
+    return nullptr;
+}
+
+void CashUpdate::OnEnable() {
+    subscribedTo_ = followed();
+    if (!subscribedTo_) return;
+    // The label is destroyed with its scene; a Ref keeps a late call harmless.
+    Ref<CashUpdate> self(this);
+    listener_ = subscribedTo_->subscribe([self] {
+        if (CashUpdate* label = self.get()) label->updateCash();
+    });
+}
+
+void CashUpdate::OnDisable() {
+    if (subscribedTo_) subscribedTo_->unsubscribe(listener_);
+    subscribedTo_ = nullptr;
+    listener_ = 0;
+}
+
+void CashUpdate::Start() {
+    updateCash();
+}
+
+void CashUpdate::updateCash() {
+    if (!database) database = &SaveData::instance();
+    if (cash) {
+        if (Text* t = CashText.get()) t->text = std::to_string(database->Coins());
+    } else if (gems) {
+        if (Text* t = GemsText.get()) t->text = std::to_string(database->Gems());
+    }
+}
+
+void CashUpdate::remapRefs(const CloneMap& map) {
+    map.remap(CashText);
+    map.remap(GemsText);
+}
+
+const OperationTable& CashUpdate::operations() const {
+    static const OperationTable table{op("updateCash", &CashUpdate::updateCash)};
+    return table;
+}
+
+}  // namespace cc

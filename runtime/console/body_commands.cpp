@@ -1,0 +1,59 @@
+// Console commands that place and push bodies.
+#include <charconv>
+
+#include "platform/physics.h"
+#include "runtime/console/console.h"
+
+namespace cc {
+
+namespace {
+
+bool numbers(const std::vector<std::string>& args, size_t from, size_t count, float* out) {
+    if (args.size() < from + count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& s = args[from + i];
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out[i]);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    }
+    return true;
+}
+
+CommandResult moveCommand(Console& c, const CommandLine& l) {
+    float v[4] = {0, 0, 0, 0};
+    const bool withYaw = l.args.size() == 5;
+    if ((l.args.size() != 4 && !withYaw) || !numbers(l.args, 1, withYaw ? 4 : 3, v))
+        return CommandResult::bad("usage: move PATH X Y Z [YAW]");
+    CommandResult err;
+    GameObject* o = c.object(l.args[0], err);
+    if (!o) return err;
+    const Vec3 p(v[0], v[1], v[2]);
+    const Quat q = withYaw ? eulerDegrees({0, v[3], 0}) : o->transform().rotation();
+    if (Rigidbody* rb = o->getComponent<Rigidbody>()) {
+        rb->setPosition(p);
+        rb->setRotation(q);
+    }
+    o->transform().setPositionAndRotation(p, q);
+    return CommandResult::ok();
+}
+
+CommandResult velocityCommand(Console& c, const CommandLine& l) {
+    float v[3];
+    if (l.args.size() != 4 || !numbers(l.args, 1, 3, v))
+        return CommandResult::bad("usage: velocity PATH X Y Z");
+    CommandResult err;
+    GameObject* o = c.object(l.args[0], err);
+    if (!o) return err;
+    Rigidbody* rb = o->getComponent<Rigidbody>();
+    if (!rb) return CommandResult::bad(o->path() + " has no rigid body");
+    rb->setVelocity({v[0], v[1], v[2]});
+    return CommandResult::ok();
+}
+
+}  // namespace
+
+void registerBodyCommands(Console& c) {
+    c.registerCommand("move", "move PATH X Y Z [YAW]", moveCommand);
+    c.registerCommand("velocity", "velocity PATH X Y Z", velocityCommand);
+}
+
+}  // namespace cc

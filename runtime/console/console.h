@@ -1,0 +1,92 @@
+#pragma once
+// The script console: one command a line, `#` starts a comment. Drives a
+// world the way a player or QA would, and checks what it sees.
+//
+// Exit codes: 0 when every expectation held; 1 at the first failed
+// expectation ("line N: expected ..., got ..."); 2 for a bad script (unknown
+// command, bad path, bad argument), with the line number.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace cc {
+
+class AnalyticsRecorder;
+
+// What a command sees of one script line.
+struct CommandLine {
+    int number = 0;
+    std::string text;                     // the whole line, trimmed
+    std::vector<std::string> args;        // words after the command; "quoted words" stay one
+    std::string rest(size_t from) const;  // raw text from argument `from` on, quotes removed
+};
+
+struct CommandResult {
+    enum Kind { Ok, Failed, BadScript };
+    Kind kind = Ok;
+    std::string message;
+    static CommandResult ok() { return {}; }
+    static CommandResult failed(std::string m) { return {Failed, std::move(m)}; }
+    static CommandResult bad(std::string m) { return {BadScript, std::move(m)}; }
+};
+
+class Console;
+using CommandHandler = std::function<CommandResult(Console&, const CommandLine&)>;
+
+class Console {
+  public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit Console(World& world, std::ostream& out);
+    ~Console();
+
+    // A command, or a sub-command family ("expect", "pref") by its first word.
+    void registerCommand(std::string name, std::string usage, CommandHandler handler);
+    // "expect NAME ...": registered separately so each area can add its own checks.
+    void registerExpectation(std::string name, std::string usage, CommandHandler handler);
+
+    // Runs a whole script; returns the exit code and prints failures to `out`.
+    int run(std::istream& script);
+    int runText(const std::string& script);
+    // One line; for interactive use and tests.
+    CommandResult execute(const std::string& line, int number = 0);
+
+    World& world() { return world_; }
+    std::ostream& out() { return out_; }
+    void setEventRecorder(AnalyticsRecorder* recorder) { events_ = recorder; }
+    AnalyticsRecorder* events() { return events_; }
+    // Advances the world by whole frames of 1/60 s of real time.
+    void advanceFrames(int frames);
+    // Resolves a PATH argument or explains why not.
+    GameObject* object(const std::string& path, CommandResult& error);
+    std::string usage() const;
+
+  private:
+    World& world_;
+    std::ostream& out_;
+    AnalyticsRecorder* events_ = nullptr;
+    struct Entry {
+        std::string usage;
+        CommandHandler handler;
+    };
+    std::map<std::string, Entry> commands_;
+    std::map<std::string, Entry> expectations_;
+};
+
+// The commands every build has: load, frames, wait, call, pref, print, expect ...
+void registerCoreCommands(Console& console);
+// click, press, release; expect text, expect fill.
+void registerUiCommands(Console& console);
+// move, velocity.
+void registerBodyCommands(Console& console);
+// Splits a line into words; "double quotes" group words.
+std::vector<std::string> splitWords(const std::string& line);
+// One JSON line describing an object and its components.
+std::string describeObject(const GameObject& object);
+
+}  // namespace cc

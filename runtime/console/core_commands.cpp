@@ -1,0 +1,231 @@
+// Commands that need only the engine and the platform services.
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "platform/analytics.h"
+#include "platform/prefs.h"
+#include "runtime/console/console.h"
+
+namespace cc {
+
+namespace {
+
+bool parseInt(const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseBool(const std::string& s, bool& out) {
+    if (s == "true") return out = true, true;
+    if (s == "false") return out = false, true;
+    return false;
+}
+
+CommandResult needArgs(const CommandLine& c, size_t n, const char* usage) {
+    if (c.args.size() < n) return CommandResult::bad(std::string("usage: ") + usage);
+    return CommandResult::ok();
+}
+
+// The value stored under a key, as text, in whatever type it was written.
+std::string prefText(PlayerPrefs& prefs, const std::string& key) {
+    switch (prefs.typeOf(key)) {
+        case PlayerPrefs::Type::Int:
+            return std::to_string(prefs.getInt(key));
+        case PlayerPrefs::Type::Float: {
+            std::ostringstream s;
+            s << prefs.getFloat(key);
+            return s.str();
+        }
+        case PlayerPrefs::Type::String:
+            return prefs.getString(key);
+        case PlayerPrefs::Type::None:
+            break;
+    }
+    return "(absent)";
+}
+
+bool prefMatches(PlayerPrefs& prefs, const std::string& key, const std::string& expected) {
+    switch (prefs.typeOf(key)) {
+        case PlayerPrefs::Type::Int: {
+            int v;
+            return parseInt(expected, v) && v == prefs.getInt(key);
+        }
+        case PlayerPrefs::Type::Float: {
+            float v;
+            return parseFloat(expected, v) && std::abs(v - prefs.getFloat(key)) < 1e-4f;
+        }
+        case PlayerPrefs::Type::String:
+            return expected == prefs.getString(key);
+        case PlayerPrefs::Type::None:
+            return expected == "(absent)";
+    }
+    return false;
+}
+
+CommandResult loadCommand(Console& c, const CommandLine& l) {
+    if (auto r = needArgs(l, 1, "load SCENE"); r.kind) return r;
+    if (!c.world().hasScene(l.args[0])) {
+        std::string names;
+        for (auto& n : c.world().sceneNames()) names += " " + n;
+        return CommandResult::bad("no scene named " + l.args[0] + "; scenes:" + names);
+    }
+    c.world().loadSceneNow(l.args[0]);
+    c.advanceFrames(1);
+    return CommandResult::ok();
+}
+
+CommandResult framesCommand(Console& c, const CommandLine& l) {
+    int n = 0;
+    if (l.args.size() != 1 || !parseInt(l.args[0], n) || n < 0)
+        return CommandResult::bad("usage: frames N");
+    c.advanceFrames(n);
+    return CommandResult::ok();
+}
+
+CommandResult waitCommand(Console& c, const CommandLine& l) {
+    float s = 0;
+    if (l.args.size() != 1 || !parseFloat(l.args[0], s) || s < 0)
+        return CommandResult::bad("usage: wait SECONDS");
+    c.advanceFrames(int(std::lround(s / Console::kFrame)));
+    return CommandResult::ok();
+}
+
+CommandResult callCommand(Console& c, const CommandLine& l) {
+    if (auto r = needArgs(l, 2, "call PATH OPERATION [ARG]"); r.kind) return r;
+    CommandResult err;
+    GameObject* o = c.object(l.args[0], err);
+    if (!o) return err;
+    OperationArg arg;
+    if (l.args.size() >= 3) arg = l.rest(2);
+    std::string known;
+    for (auto& comp : o->components()) {
+        auto* b = dynamic_cast<Behaviour*>(comp.get());
+        if (!b || !b->alive()) continue;
+        if (b->operations().find(l.args[1])) {
+            std::string e = b->call(l.args[1], arg);
+            return e.empty() ? CommandResult::ok() : CommandResult::bad(e);
+        }
+        for (auto& n : b->operations().names()) known += " " + std::string(b->typeName()) + "." + n;
+    }
+    return CommandResult::bad("no operation " + l.args[1] + " on " + o->path() +
+                              (known.empty() ? "" : "; it has:" + known));
+}
+
+CommandResult prefCommand(Console& c, const CommandLine& l) {
+    PlayerPrefs& prefs = c.world().prefs();
+    if (l.args.size() == 2 && l.args[0] == "get") {
+        c.out() << l.args[1] << " = " << prefText(prefs, l.args[1]) << std::endl;
+        return CommandResult::ok();
+    }
+    if (l.args.size() >= 4 && l.args[0] == "set") {
+        const std::string& key = l.args[1];
+        const std::string& type = l.args[2];
+        const std::string value = l.rest(3);
+        if (type == "int") {
+            int v;
+            if (!parseInt(value, v)) return CommandResult::bad("not an int: " + value);
+            prefs.setInt(key, v);
+        } else if (type == "float") {
+            float v;
+            if (!parseFloat(value, v)) return CommandResult::bad("not a float: " + value);
+            prefs.setFloat(key, v);
+        } else if (type == "string") {
+            prefs.setString(key, value);
+        } else {
+            return CommandResult::bad("pref type must be int, float or string");
+        }
+        return CommandResult::ok();
+    }
+    return CommandResult::bad("usage: pref set KEY int|float|string VALUE | pref get KEY");
+}
+
+CommandResult printCommand(Console& c, const CommandLine& l) {
+    if (auto r = needArgs(l, 1, "print PATH"); r.kind) return r;
+    CommandResult err;
+    GameObject* o = c.object(l.args[0], err);
+    if (!o) return err;
+    c.out() << describeObject(*o) << std::endl;
+    return CommandResult::ok();
+}
+
+CommandResult timescaleCommand(Console& c, const CommandLine& l) {
+    float s;
+    if (l.args.size() != 1 || !parseFloat(l.args[0], s) || s < 0)
+        return CommandResult::bad("usage: timescale VALUE");
+    c.world().setTimeScale(s);
+    return CommandResult::ok();
+}
+
+CommandResult echoCommand(Console& c, const CommandLine& l) {
+    c.out() << l.rest(0) << std::endl;
+    return CommandResult::ok();
+}
+
+// ---- expectations ----------------------------------------------------------
+
+CommandResult expectPref(Console& c, const CommandLine& l) {
+    if (auto r = needArgs(l, 2, "expect pref KEY VALUE"); r.kind) return r;
+    PlayerPrefs& prefs = c.world().prefs();
+    const std::string expected = l.rest(1);
+    if (prefMatches(prefs, l.args[0], expected)) return CommandResult::ok();
+    return CommandResult::failed("expected pref " + l.args[0] + " = " + expected + ", got " +
+                                 prefText(prefs, l.args[0]));
+}
+
+CommandResult expectActive(Console& c, const CommandLine& l) {
+    bool want;
+    if (l.args.size() != 2 || !parseBool(l.args[1], want))
+        return CommandResult::bad("usage: expect active PATH true|false");
+    CommandResult err;
+    GameObject* o = c.object(l.args[0], err);
+    if (!o) return err;
+    if (o->activeInHierarchy() == want) return CommandResult::ok();
+    return CommandResult::failed("expected " + o->path() + " active " + l.args[1] + ", got " +
+                                 (want ? "false" : "true"));
+}
+
+CommandResult expectScene(Console& c, const CommandLine& l) {
+    if (auto r = needArgs(l, 1, "expect scene NAME"); r.kind) return r;
+    const std::string got = c.world().activeSceneName();
+    if (got == l.args[0]) return CommandResult::ok();
+    return CommandResult::failed("expected scene " + l.args[0] + ", got " + got);
+}
+
+CommandResult expectEvent(Console& c, const CommandLine& l) {
+    if (auto r = needArgs(l, 1, "expect event NAME"); r.kind) return r;
+    if (!c.events()) return CommandResult::bad("no event recorder in this run");
+    const auto events = c.events()->takeSince();
+    std::string seen;
+    for (auto& e : events) {
+        if (e.name == l.args[0]) return CommandResult::ok();
+        seen += (seen.empty() ? "" : ", ") + e.name;
+    }
+    return CommandResult::failed("expected event " + l.args[0] + ", got " +
+                                 (seen.empty() ? "none" : seen));
+}
+
+}  // namespace
+
+void registerCoreCommands(Console& c) {
+    c.registerCommand("load", "load SCENE", loadCommand);
+    c.registerCommand("frames", "frames N", framesCommand);
+    c.registerCommand("wait", "wait SECONDS", waitCommand);
+    c.registerCommand("call", "call PATH OPERATION [ARG]", callCommand);
+    c.registerCommand("pref", "pref set KEY int|float|string VALUE | pref get KEY", prefCommand);
+    c.registerCommand("print", "print PATH", printCommand);
+    c.registerCommand("timescale", "timescale VALUE", timescaleCommand);
+    c.registerCommand("echo", "echo TEXT", echoCommand);
+    c.registerExpectation("pref", "expect pref KEY VALUE", expectPref);
+    c.registerExpectation("active", "expect active PATH true|false", expectActive);
+    c.registerExpectation("scene", "expect scene NAME", expectScene);
+    c.registerExpectation("event", "expect event NAME", expectEvent);
+}
+
+}  // namespace cc

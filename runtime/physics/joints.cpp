@@ -1,0 +1,89 @@
+#include "runtime/physics/bullet_physics.h"
+
+namespace cc {
+
+using detail::BulletPhysics;
+
+namespace {
+
+BulletPhysics* backendOf(const Component& c, const void* proxy) {
+    return proxy ? BulletPhysics::of(c.world()) : nullptr;
+}
+
+}  // namespace
+
+Joint::Joint(const Joint& o)
+    : Behaviour(o),
+      connectedBody_(o.connectedBody_),
+      anchor_(o.anchor_),
+      enableCollision_(o.enableCollision_),
+      breakForce_(o.breakForce_) {}
+
+Joint::~Joint() {
+    if (BulletPhysics* b = backendOf(*this, proxy_)) b->removeJoint(*this);
+}
+
+void Joint::OnEnable() {
+    if (BulletPhysics* b = BulletPhysics::of(world())) b->addJoint(*this);
+}
+
+void Joint::OnDisable() {
+    if (BulletPhysics* b = backendOf(*this, proxy_)) b->removeJoint(*this);
+}
+
+void Joint::settingsChanged(bool recapture) {
+    if (BulletPhysics* b = backendOf(*this, proxy_)) b->jointChanged(*this, recapture);
+}
+
+void Joint::remapRefs(const CloneMap& map) {
+    map.remap(connectedBody_);
+}
+
+void Joint::setConnectedBody(Rigidbody* body) {
+    connectedBody_ = Ref<Rigidbody>(body);
+    settingsChanged(true);
+}
+
+void Joint::setAnchor(Vec3 local) {
+    anchor_ = local;
+    settingsChanged(true);
+}
+
+void Joint::setEnableCollision(bool on) {
+    enableCollision_ = on;
+    settingsChanged();
+}
+
+void Joint::setBreakForce(float newtons) {
+    breakForce_ = std::max(0.0f, newtons);
+}
+
+void HingeJoint::setAxis(Vec3 local) {
+    axis_ = local;
+    settingsChanged(true);
+}
+
+void HingeJoint::setUseLimits(bool on) {
+    useLimits_ = on;
+    settingsChanged();
+}
+
+void HingeJoint::setLimits(Limits limits) {
+    limits_ = limits;
+    settingsChanged();
+}
+
+void HingeJoint::setUseMotor(bool on) {
+    useMotor_ = on;
+}
+
+void HingeJoint::setMotor(Motor motor) {
+    motor_ = motor;
+}
+
+float HingeJoint::angle() const {
+    BulletPhysics* b = BulletPhysics::of(world());
+    return b ? b->hingeAngle(*this) : 0.0f;
+}
+
+}  // namespace cc

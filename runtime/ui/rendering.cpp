@@ -1,0 +1,275 @@
+#include "platform/rendering.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/ui/json_values.h"
+
+namespace cc {
+
+using json_values::toJson;
+
+// ---- materials --------------------------------------------------------------------------------
+
+Material::Material() {
+    colors_.emplace(kColor, Color::white());
+    colors_.emplace(kEmissionColor, Color::black());
+}
+
+Material::Material(std::string n) : Material() {
+    name = std::move(n);
+}
+
+void Material::setEmissionEnabled(bool on) {
+    if (on)
+        enableKeyword(kEmissionKeyword);
+    else
+        disableKeyword(kEmissionKeyword);
+}
+
+Color Material::getColor(std::string_view property) const {
+    auto it = colors_.find(property);
+    return it == colors_.end() ? Color::clear() : it->second;
+}
+
+void Material::setColor(std::string_view property, Color c) {
+    auto it = colors_.find(property);
+    if (it == colors_.end())
+        colors_.emplace(std::string(property), c);
+    else
+        it->second = c;
+}
+
+const std::string& Material::getTexture(std::string_view property) const {
+    static const std::string kNone;
+    auto it = textures_.find(property);
+    return it == textures_.end() ? kNone : it->second;
+}
+
+void Material::setTexture(std::string_view property, std::string texture) {
+    auto it = textures_.find(property);
+    if (it == textures_.end())
+        textures_.emplace(std::string(property), std::move(texture));
+    else
+        it->second = std::move(texture);
+}
+
+Vec2 Material::getTextureOffset(std::string_view property) const {
+    auto it = placements_.find(property);
+    return it == placements_.end() ? Vec2(0.0f) : it->second.offset;
+}
+
+void Material::setTextureOffset(std::string_view property, Vec2 offset) {
+    auto it = placements_.find(property);
+    if (it == placements_.end()) it = placements_.emplace(std::string(property), Placement{}).first;
+    it->second.offset = offset;
+}
+
+Vec2 Material::getTextureScale(std::string_view property) const {
+    auto it = placements_.find(property);
+    return it == placements_.end() ? Vec2(1.0f) : it->second.scale;
+}
+
+void Material::setTextureScale(std::string_view property, Vec2 scale) {
+    auto it = placements_.find(property);
+    if (it == placements_.end()) it = placements_.emplace(std::string(property), Placement{}).first;
+    it->second.scale = scale;
+}
+
+bool Material::hasColor(std::string_view property) const {
+    return colors_.find(property) != colors_.end();
+}
+
+bool Material::hasTexture(std::string_view property) const {
+    return textures_.find(property) != textures_.end();
+}
+
+void Material::enableKeyword(std::string_view keyword) {
+    if (keywords_.find(keyword) == keywords_.end()) keywords_.emplace(keyword);
+}
+
+void Material::disableKeyword(std::string_view keyword) {
+    if (auto it = keywords_.find(keyword); it != keywords_.end()) keywords_.erase(it);
+}
+
+bool Material::isKeywordEnabled(std::string_view keyword) const {
+    return keywords_.find(keyword) != keywords_.end();
+}
+
+void Material::describe(nlohmann::json& out) const {
+    out["name"] = name;
+    out["color"] = toJson(color());
+    if (!mainTexture().empty()) out["mainTexture"] = mainTexture();
+    if (emissionEnabled()) out["emissionColor"] = toJson(emissionColor());
+    const Vec2 offset = mainTextureOffset();
+    if (offset != Vec2(0.0f)) out["mainTextureOffset"] = toJson(offset);
+}
+
+// ---- renderers --------------------------------------------------------------------------------
+
+Renderer::Renderer(const Renderer& o)
+    : Component(o),
+      sortingOrder(o.sortingOrder),
+      shadowCasting(o.shadowCasting),
+      receiveShadows(o.receiveShadows),
+      enabled_(o.enabled_),
+      materials_(o.materials_),
+      own_(o.materials_.size(), false) {}
+
+bool Renderer::isVisible() const {
+    return enabled_ && gameObject().activeInHierarchy();
+}
+
+MaterialPtr Renderer::sharedMaterial(std::size_t index) const {
+    return index < materials_.size() ? materials_[index] : nullptr;
+}
+
+void Renderer::setSharedMaterial(MaterialPtr material, std::size_t index) {
+    if (index >= materials_.size()) {
+        materials_.resize(index + 1);
+        own_.resize(index + 1, false);
+    }
+    materials_[index] = std::move(material);
+    own_[index] = false;
+}
+
+void Renderer::setSharedMaterials(std::vector<MaterialPtr> materials) {
+    materials_ = std::move(materials);
+    own_.assign(materials_.size(), false);
+}
+
+MaterialPtr Renderer::material(std::size_t index) {
+    if (index >= materials_.size() || !materials_[index]) return nullptr;
+    if (!own_[index]) {
+        materials_[index] = std::make_shared<Material>(*materials_[index]);
+        own_[index] = true;
+    }
+    return materials_[index];
+}
+
+void Renderer::describeRenderer(nlohmann::json& out) const {
+    out["enabled"] = enabled_;
+    if (sortingOrder != 0) out["sortingOrder"] = sortingOrder;
+    auto& list = out["materials"] = nlohmann::json::array();
+    for (const MaterialPtr& m : materials_) {
+        nlohmann::json entry;
+        if (m) m->describe(entry);
+        list.push_back(std::move(entry));
+    }
+}
+
+void MeshRenderer::describe(nlohmann::json& out) const {
+    static constexpr const char* kMeshes[] = {"Box",  "Cylinder", "Sphere", "Plane",
+                                              "Ramp", "Capsule",  "Custom"};
+    out["mesh"] = mesh == MeshKind::Custom ? customMesh : kMeshes[int(mesh)];
+    out["size"] = toJson(size);
+    describeRenderer(out);
+}
+
+void SpriteRenderer::describe(nlohmann::json& out) const {
+    out["sprite"] = sprite;
+    out["color"] = toJson(color);
+    describeRenderer(out);
+}
+
+void LineRenderer::describe(nlohmann::json& out) const {
+    out["positionCount"] = positions.size();
+    out["width"] = width;
+    out["color"] = toJson(color);
+    describeRenderer(out);
+}
+
+// ---- cameras ----------------------------------------------------------------------------------
+
+float Camera::cullDistance(int layer) const {
+    if (layer < 0 || layer >= kLayers) return farClipPlane;
+    const float d = layerCullDistances[std::size_t(layer)];
+    return d > 0.0f ? std::min(d, farClipPlane) : farClipPlane;
+}
+
+ScreenRay Camera::screenPointToRay(Vec2 screenPoint, Vec2 screenSize) const {
+    const float vx = viewport.x * screenSize.x, vy = viewport.y * screenSize.y;
+    const float vw = std::max(viewport.width * screenSize.x, 1.0f);
+    const float vh = std::max(viewport.height * screenSize.y, 1.0f);
+    // -1..1 across the viewport, y up.
+    const float nx = 2.0f * (screenPoint.x - vx) / vw - 1.0f;
+    const float ny = 1.0f - 2.0f * (screenPoint.y - vy) / vh;
+    const float aspect = vw / vh;
+    const Transform& t = transform();
+    ScreenRay ray;
+    if (orthographic) {
+        const Vec3 local{nx * orthographicSize * aspect, ny * orthographicSize, nearClipPlane};
+        ray.origin = t.position() + t.rotation() * local;
+        ray.direction = t.forward();
+    } else {
+        const float h = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const Vec3 local{nx * h * aspect, ny * h, 1.0f};
+        ray.origin = t.position() + t.rotation() * (local * nearClipPlane);
+        ray.direction = glm::normalize(t.rotation() * local);
+    }
+    return ray;
+}
+
+Camera* Camera::main(const World& world) {
+    for (Camera* c : world.findObjectsOfType<Camera>())
+        if (c->enabled() && c->gameObject().compareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+void Camera::describe(nlohmann::json& out) const {
+    out["enabled"] = enabled();
+    out["fieldOfView"] = fieldOfView;
+    out["farClipPlane"] = farClipPlane;
+    out["depth"] = depth;
+    if (!targetTexture.empty()) out["targetTexture"] = targetTexture;
+    auto& culls = out["layerCullDistances"] = nlohmann::json::object();
+    for (int i = 0; i < kLayers; ++i)
+        if (layerCullDistances[std::size_t(i)] != 0.0f)
+            culls[std::to_string(i)] = layerCullDistances[std::size_t(i)];
+}
+
+void Light::describe(nlohmann::json& out) const {
+    static constexpr const char* kTypes[] = {"Directional", "Point", "Spot"};
+    static constexpr const char* kShadows[] = {"None", "Hard", "Soft"};
+    out["enabled"] = enabled();
+    out["type"] = kTypes[int(type)];
+    out["color"] = toJson(color);
+    out["intensity"] = intensity;
+    out["shadows"] = kShadows[int(shadows)];
+}
+
+void DepthOfField::describe(nlohmann::json& out) const {
+    out["enabled"] = enabled();
+    out["focalLength"] = focalLength;
+}
+
+// ---- quality ----------------------------------------------------------------------------------
+
+const std::array<QualityPreset, 3>& QualitySettings::levels() {
+    static const std::array<QualityPreset, 3> kLevels{{
+        {"Low", LightShadows::None, 0.0f, 0},
+        {"Medium", LightShadows::Hard, 60.0f, 2},
+        {"High", LightShadows::Soft, 150.0f, 4},
+    }};
+    return kLevels;
+}
+
+bool QualitySettings::setLevel(int index) {
+    if (index < 0 || index >= int(levels().size())) return false;
+    level_ = index;
+    return true;
+}
+
+bool QualitySettings::setLevel(std::string_view name) {
+    for (std::size_t i = 0; i < levels().size(); ++i)
+        if (levels()[i].name == name) return setLevel(int(i));
+    return false;
+}
+
+void QualitySettings::describe(nlohmann::json& out) const {
+    out["level"] = level_;
+    out["name"] = levelName();
+}
+
+}  // namespace cc

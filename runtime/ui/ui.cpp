@@ -1,0 +1,378 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/ui/json_values.h"
+
+namespace cc {
+
+using json_values::toJson;
+
+namespace {
+
+constexpr Vec2 kDefaultResolution{1920.0f, 1080.0f};
+
+Rect rectBelow(const GameObject& o, Vec2 resolution) {
+    const Rect parent = o.parent() ? rectBelow(*o.parent(), resolution)
+                                   : Rect{0.0f, 0.0f, resolution.x, resolution.y};
+    const RectTransform* rt = o.getComponent<RectTransform>();
+    if (!rt) return parent;
+    return {parent.x + rt->rect.x, parent.y + rt->rect.y, rt->rect.width, rt->rect.height};
+}
+
+// Visits the enabled groups from `o` upward; `fn` returns false to stop.
+template <class Fn>
+void forEachGroup(const GameObject& o, Fn&& fn) {
+    for (const GameObject* g = &o; g; g = g->parent()) {
+        bool last = false;
+        for (const CanvasGroup* group : g->getComponents<CanvasGroup>()) {
+            if (!group->enabled()) continue;
+            if (!fn(*group)) return;
+            last = last || group->ignoreParentGroups;
+        }
+        if (last) return;
+    }
+}
+
+float clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+// UTF-8: every byte but a continuation byte starts a character.
+bool startsCharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+int characterCount(std::string_view s) {
+    return int(std::count_if(s.begin(), s.end(), startsCharacter));
+}
+
+// Bytes taken by the first `n` characters of `s`.
+std::size_t prefixBytes(std::string_view s, int n) {
+    int seen = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (startsCharacter(s[i]) && seen++ == n) return i;
+    return s.size();
+}
+
+const char* anchorName(TextAnchor a) {
+    static constexpr const char* kNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                             "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                             "LowerLeft",  "LowerCenter",  "LowerRight"};
+    return kNames[int(a)];
+}
+
+}  // namespace
+
+// ---- layout -----------------------------------------------------------------------------------
+
+void RectTransform::describe(nlohmann::json& out) const {
+    out["rect"] = toJson(rect);
+    out["screenRect"] = toJson(screenRect(gameObject()));
+}
+
+Rect screenRect(const GameObject& object) {
+    const Canvas* canvas = Canvas::of(object);
+    return rectBelow(object, canvas ? canvas->referenceResolution : kDefaultResolution);
+}
+
+Canvas* Canvas::of(const GameObject& object) {
+    return object.getComponentInParent<Canvas>();
+}
+
+void Canvas::describe(nlohmann::json& out) const {
+    out["enabled"] = enabled();
+    out["sortingOrder"] = sortingOrder;
+    out["referenceResolution"] = toJson(referenceResolution);
+    out["renderMode"] = renderMode == RenderMode::WorldSpace ? "WorldSpace" : "ScreenSpaceOverlay";
+}
+
+float CanvasGroup::alphaOf(const GameObject& object) {
+    float alpha = 1.0f;
+    forEachGroup(object, [&](const CanvasGroup& g) {
+        alpha *= clamp01(g.alpha);
+        return true;
+    });
+    return alpha;
+}
+
+bool CanvasGroup::allowsInteraction(const GameObject& object) {
+    bool allowed = true;
+    forEachGroup(object, [&](const CanvasGroup& g) { return allowed = g.interactable; });
+    return allowed;
+}
+
+bool CanvasGroup::allowsPointer(const GameObject& object) {
+    bool allowed = true;
+    forEachGroup(object, [&](const CanvasGroup& g) { return allowed = g.blocksRaycasts; });
+    return allowed;
+}
+
+void CanvasGroup::describe(nlohmann::json& out) const {
+    out["enabled"] = enabled();
+    out["alpha"] = alpha;
+    out["interactable"] = interactable;
+    out["blocksRaycasts"] = blocksRaycasts;
+    out["ignoreParentGroups"] = ignoreParentGroups;
+}
+
+// ---- graphics ---------------------------------------------------------------------------------
+
+void Graphic::describeGraphic(nlohmann::json& out) const {
+    out["enabled"] = enabled();
+    out["color"] = toJson(color);
+}
+
+void Text::describe(nlohmann::json& out) const {
+    describeGraphic(out);
+    out["text"] = text;
+    out["fontSize"] = fontSize;
+    out["alignment"] = anchorName(alignment);
+}
+
+void Image::setFillAmount(float amount) {
+    fillAmount_ = clamp01(amount);
+}
+
+void Image::describe(nlohmann::json& out) const {
+    describeGraphic(out);
+    out["sprite"] = sprite;
+    out["fillAmount"] = fillAmount_;
+}
+
+// ---- controls ---------------------------------------------------------------------------------
+
+bool Selectable::isInteractable() const {
+    return interactable && receivesPointer() && CanvasGroup::allowsInteraction(gameObject());
+}
+
+bool Selectable::receivesPointer() const {
+    return isActiveAndEnabled() && CanvasGroup::allowsPointer(gameObject());
+}
+
+void Selectable::describeSelectable(nlohmann::json& out) const {
+    out["enabled"] = enabled();
+    out["interactable"] = interactable;
+    out["isInteractable"] = isInteractable();
+}
+
+Button::Button(const Button& o)
+    : Selectable(o),
+      onClick(o.onClick),
+      onPointerDown(o.onPointerDown),
+      onPointerUp(o.onPointerUp) {}
+
+bool Button::click() {
+    if (!isInteractable()) return false;
+    onClick.invoke();
+    return true;
+}
+
+void Button::pointerDown() {
+    if (pressed_ || !receivesPointer()) return;
+    pressed_ = true;
+    onPointerDown.invoke();
+}
+
+void Button::pointerUp() {
+    if (!pressed_) return;
+    pressed_ = false;
+    onPointerUp.invoke();
+}
+
+void Button::OnDisable() {
+    pressed_ = false;
+}
+
+void Button::remapRefs(const CloneMap& map) {
+    onClick.remapRefs(map);
+    onPointerDown.remapRefs(map);
+    onPointerUp.remapRefs(map);
+}
+
+void Button::describe(nlohmann::json& out) const {
+    describeSelectable(out);
+    out["pressed"] = pressed_;
+    out["onClick"] = onClick.boundOperations();
+}
+
+void Toggle::setIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    onValueChanged.invoke(on);
+}
+
+bool Toggle::click() {
+    if (!isInteractable()) return false;
+    setIsOn(!isOn_);
+    return true;
+}
+
+void Toggle::remapRefs(const CloneMap& map) {
+    onValueChanged.remapRefs(map);
+}
+
+void Toggle::describe(nlohmann::json& out) const {
+    describeSelectable(out);
+    out["isOn"] = isOn_;
+}
+
+float Slider::clampValue(float v) const {
+    const float lo = std::min(min_, max_);
+    const float hi = std::max(min_, max_);
+    v = v < lo ? lo : (v > hi ? hi : v);
+    return whole_ ? std::round(v) : v;
+}
+
+void Slider::set(float v, bool notify) {
+    const float next = clampValue(v);
+    if (next == value_) return;
+    value_ = next;
+    if (notify) onValueChanged.invoke(next);
+}
+
+void Slider::setMinValue(float v) {
+    min_ = v;
+    set(value_, true);
+}
+
+void Slider::setMaxValue(float v) {
+    max_ = v;
+    set(value_, true);
+}
+
+void Slider::setWholeNumbers(bool on) {
+    whole_ = on;
+    set(value_, true);
+}
+
+void Slider::setValue(float v) {
+    set(v, true);
+}
+
+void Slider::setValueWithoutNotify(float v) {
+    set(v, false);
+}
+
+float Slider::normalizedValue() const {
+    if (max_ == min_) return 0.0f;
+    return clamp01((value_ - min_) / (max_ - min_));
+}
+
+void Slider::setNormalizedValue(float t) {
+    setValue(min_ + (max_ - min_) * t);
+}
+
+void Slider::remapRefs(const CloneMap& map) {
+    onValueChanged.remapRefs(map);
+}
+
+void Slider::describe(nlohmann::json& out) const {
+    describeSelectable(out);
+    out["value"] = value_;
+    out["minValue"] = min_;
+    out["maxValue"] = max_;
+    out["wholeNumbers"] = whole_;
+}
+
+void InputField::setText(std::string text) {
+    if (limit_ > 0) text.resize(prefixBytes(text, limit_));
+    if (text == text_) return;
+    text_ = std::move(text);
+    const std::string value = text_;  // listeners may edit the field
+    onValueChanged.invoke(value);
+}
+
+void InputField::setTextWithoutNotify(std::string text) {
+    if (limit_ > 0) text.resize(prefixBytes(text, limit_));
+    text_ = std::move(text);
+}
+
+void InputField::setCharacterLimit(int limit) {
+    limit_ = std::max(0, limit);
+    setText(text_);
+}
+
+void InputField::focus() {
+    if (isInteractable()) focused_ = true;
+}
+
+void InputField::type(std::string_view characters) {
+    if (!isInteractable()) return;
+    if (limit_ > 0) {
+        const int room = limit_ - characterCount(text_);
+        if (room <= 0) return;
+        characters = characters.substr(0, prefixBytes(characters, room));
+    }
+    if (characters.empty()) return;
+    setText(text_ + std::string(characters));
+}
+
+void InputField::backspace() {
+    if (!isInteractable() || text_.empty()) return;
+    std::size_t cut = text_.size() - 1;
+    while (cut > 0 && !startsCharacter(text_[cut])) --cut;
+    setText(text_.substr(0, cut));
+}
+
+void InputField::endEdit() {
+    focused_ = false;
+    const std::string value = text_;
+    onEndEdit.invoke(value);
+}
+
+void InputField::OnDisable() {
+    focused_ = false;
+}
+
+void InputField::remapRefs(const CloneMap& map) {
+    onValueChanged.remapRefs(map);
+    onEndEdit.remapRefs(map);
+}
+
+void InputField::describe(nlohmann::json& out) const {
+    describeSelectable(out);
+    out["text"] = text_;
+    out["characterLimit"] = limit_;
+}
+
+// ---- 3D text and effects ----------------------------------------------------------------------
+
+void TextMesh::describe(nlohmann::json& out) const {
+    out["text"] = text;
+    out["color"] = toJson(color);
+    out["characterSize"] = characterSize;
+}
+
+UIParticleBurst::UIParticleBurst(const UIParticleBurst& o)
+    : Behaviour(o), duration(o.duration), particles(o.particles) {}
+
+void UIParticleBurst::play() {
+    if (!isActiveAndEnabled()) return;
+    ++bursts_;
+    playing_ = true;
+    startedAt_ = world().time().time;
+}
+
+void UIParticleBurst::stop() {
+    playing_ = false;
+}
+
+bool UIParticleBurst::isPlaying() const {
+    return playing_ && world().time().time < startedAt_ + double(duration);
+}
+
+void UIParticleBurst::OnDisable() {
+    stop();
+}
+
+void UIParticleBurst::describe(nlohmann::json& out) const {
+    out["enabled"] = enabled();
+    out["bursts"] = bursts_;
+    out["playing"] = isPlaying();
+}
+
+}  // namespace cc

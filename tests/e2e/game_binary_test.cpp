@@ -1,0 +1,94 @@
+// The game binary end to end: command line, console scripts, the profile on disk.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "tests/e2e/binary_runner.h"
+#include "tests/platform/temp_dir.h"
+
+namespace cc::test {
+namespace {
+
+class GameBinaryTest : public ::testing::Test {
+  protected:
+    std::string common() const {
+        return "--headless --data-dir " + (dir / "data").string() + " --profile " +
+               (dir / "profile.db").string();
+    }
+    RunResult script(const std::string& name) {
+        return runGame(common() + " --script " + scriptPath(name));
+    }
+    cc::testing::TempDir dir;
+};
+
+TEST_F(GameBinaryTest, HelpAndVersionNeedNoScene) {
+    RunResult help = runGame("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option :
+         {"--headless", "--script", "--profile", "--data-dir", "--seed", "--version"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    RunResult version = runGame("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.output.find("citycruise"), std::string::npos);
+}
+
+TEST_F(GameBinaryTest, RuntimeFixtureScriptPasses) {
+    RunResult r = script("runtime_fixture.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(GameBinaryTest, CoinsSurviveARestartAndSqliteReadsThem) {
+    RunResult first = script("profile_write.txt");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    RunResult second = script("profile_read.txt");
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "profile.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT type, value FROM prefs WHERE key = 'coins'", -1, &stmt,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "int");
+    EXPECT_EQ(sqlite3_column_int(stmt, 1), 150);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST_F(GameBinaryTest, FailuresReportTheirLineAndKind) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"load RuntimeFixture\nexpect active Bell true\n", 1,
+         "line 2: expected Bell active true, got false"},
+        {"load RuntimeFixture\nclick Nowhere\n", 2, "line 2: no object at Nowhere"},
+        {"load RuntimeFixture\nteleport Ball\n", 2, "line 2: unknown command: teleport"},
+    };
+    for (const Case& c : cases) {
+        const auto file = dir / "case.txt";
+        std::ofstream(file) << c.script;
+        RunResult r = runGame(common() + " --script " + file.string());
+        EXPECT_EQ(r.exitCode, c.code) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(GameBinaryTest, WithoutAScriptTheHeadlessDemoRunsAndSaysSo) {
+    RunResult r = runGame("--data-dir " + (dir / "data").string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("headless demo"), std::string::npos) << r.output;
+}
+
+TEST_F(GameBinaryTest, EventsGoToTheEventLog) {
+    RunResult r = script("profile_write.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = cc::testing::readAll(dir / "data" / "events.jsonl");
+    EXPECT_NE(log.find("\"Fixture_Coins_Added\""), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace cc::test
