@@ -97,6 +97,9 @@ class World {
     const Time& time() const { return time_; }
     void setTimeScale(float scale);
     float timeScale() const { return time_.timeScale; }
+    // How far game time has run past the last physics step, 0..1 of a step:
+    // the front end draws bodies this far between their last two poses.
+    float fixedStepAlpha() const { return float(fixedAccumulator_ / time_.fixedDeltaTime); }
     void applicationPause(bool paused);
     void applicationQuit();
 

@@ -62,6 +62,7 @@ Console::Console(World& world, std::ostream& out) : world_(world), out_(out) {
     registerCoreCommands(*this);
     registerUiCommands(*this);
     registerBodyCommands(*this);
+    registerDriveCommands(*this);
 }
 
 Console::~Console() = default;

@@ -84,6 +84,8 @@ void registerCoreCommands(Console& console);
 void registerUiCommands(Console& console);
 // move, velocity.
 void registerBodyCommands(Console& console);
+// drive, walk, input; expect speed, expect near, expect grounded.
+void registerDriveCommands(Console& console);
 // Splits a line into words; "double quotes" group words.
 std::vector<std::string> splitWords(const std::string& line);
 // One JSON line describing an object and its components.
