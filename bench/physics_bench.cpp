@@ -19,24 +19,26 @@ class Spinner : public Behaviour {
     void Update() override { angle += world().time().deltaTime; }
 };
 
-// Steers its car round a circle, so bodies stay awake and cross the zones.
+// Drives its car round a circle of 4 m radius at 4 m/s, so bodies stay awake
+// and pass in and out of the zones without crashing into each other.
 class Driver : public Behaviour {
     CC_COMPONENT(Driver)
   public:
     float phase = 0;
-    int hits = 0;
+    int entered = 0;
     void FixedUpdate() override { drive(float(world().time().fixedTime)); }
     void drive(float t) {
         Rigidbody* rb = gameObject().getComponent<Rigidbody>();
-        const float a = t * 0.5f + phase;
-        const Vec3 want(std::cos(a) * 8.0f, rb->velocity().y, std::sin(a) * 8.0f);
+        const float a = t + phase;
+        const Vec3 want(std::cos(a) * 4.0f, rb->velocity().y, std::sin(a) * 4.0f);
         rb->addForce(want - rb->velocity(), ForceMode::VelocityChange);
     }
-    void OnTriggerEnter(Collider&) override { ++hits; }
+    void OnTriggerEnter(Collider&) override { ++entered; }
 };
 
-// Ground, 20 zones, 200 cars each with a solid hull and a proximity trigger,
-// and 800 more behaviours doing frame work.
+// Ground, 40 zones, 200 cars each with a solid hull and a trigger around it
+// clear of the ground (where the character would stand to get in), and 800
+// more behaviours doing frame work.
 struct Town {
     World world;
     std::vector<Driver*> drivers;
@@ -45,20 +47,21 @@ struct Town {
         GameObject& ground = world.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<BoxCollider>().setSize({400, 1, 400});
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 40; ++i) {
             GameObject& z = world.createObject("Zone");
-            z.transform().setPosition({float(i % 5) * 40 - 80, 1, float(i / 5) * 40 - 60});
+            z.transform().setPosition({float(i % 10) * 28 - 136, 1.5f, float(i / 10) * 28 - 66});
             auto& c = z.addComponent<BoxCollider>();
-            c.setSize({10, 3, 10});
+            c.setSize({8, 3, 8});
             c.setIsTrigger(true);
         }
         for (int i = 0; i < 200; ++i) {
             GameObject& car = world.createObject("Car");
-            car.transform().setPosition({float(i % 20) * 9 - 90, 0.6f, float(i / 20) * 12 - 60});
+            car.transform().setPosition({float(i % 20) * 14 - 140, 0.6f, float(i / 20) * 14 - 70});
             car.addComponent<BoxCollider>().setSize({1.8f, 1.2f, 4});
-            auto& near = car.addComponent<SphereCollider>();
-            near.setRadius(4);
-            near.setIsTrigger(true);
+            auto& doors = car.addComponent<BoxCollider>();
+            doors.setCenter({0, 0.3f, 0});
+            doors.setSize({3.5f, 1, 4.5f});
+            doors.setIsTrigger(true);
             car.addComponent<Rigidbody>().setMass(1200);
             auto& d = car.addComponent<Driver>();
             d.phase = float(i) * 0.37f;

@@ -177,7 +177,6 @@ class Rigidbody final : public Behaviour {
 
   private:
     friend class detail::BulletPhysics;
-    friend struct detail::BodyProxy;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

@@ -4,21 +4,29 @@
 //   prefs(key TEXT PRIMARY KEY, type TEXT ('int' | 'float' | 'string'), value)
 //
 // Every set is its own committed upsert in WAL mode with synchronous=NORMAL: once it returns,
-// the value survives a crash of the game (not necessarily a power cut). The WAL is checkpointed
-// every 100 pages so a checkpoint's fsync stays short (1-2 ms here) instead of the 10-15 ms
-// hitch of the default 1000 pages.
+// the value survives a crash of the game (not necessarily a power cut). A commit only appends to
+// the WAL; it never fsyncs. The fsyncs are in the checkpoints that copy the WAL back into the
+// database file, and those run on a thread of their own with a connection of their own, so a
+// write on the frame thread does not wait for one (they cost 1-2 ms here, tens of ms on a busy
+// disk). The WAL is checkpointed once writes pause or it reaches 100 pages.
 //
 // Reads are served from a copy of the table loaded at open and kept in step with every write;
 // a read through SQLite costs several microseconds of locking in WAL mode. The game is the only
 // writer of its profile, so the copy cannot go stale.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -28,7 +36,17 @@
 namespace cc {
 namespace {
 
-constexpr int kAutoCheckpointPages = 100;
+// A busy stretch of writes is checkpointed every this many WAL pages without waiting for a pause.
+constexpr int kCheckpointPages = 100;
+// How often the checkpointer looks for a pause in the writes.
+constexpr std::chrono::milliseconds kCheckpointTick{50};
+// SQLite can only start the WAL over once a checkpoint has caught up with it, which a background
+// checkpoint never does while writes keep arriving faster than it runs. Past this size (16 MB)
+// the frame thread checkpoints itself so the file stops growing. Game code writes nowhere near
+// that often; only a write loop gets here.
+constexpr int kWalLimitPages = 4096;
+// When the WAL starts over it is cut back to this size, so one burst does not keep its disk.
+constexpr int kWalKeepBytes = 1 << 20;
 // Another process holding the write lock (a second copy of the game, the sqlite3 shell) is
 // waited for briefly rather than failing the write at once.
 constexpr int kBusyTimeoutMs = 100;
@@ -147,15 +165,155 @@ bool copyRows(sqlite3* db, PlayerPrefs& into) {
     return rc == SQLITE_DONE;
 }
 
+// Runs the WAL checkpoints of one database on its own thread and its own connection. The frame
+// thread only reports commits to it, through atomics, and never waits for it except in flush().
+class Checkpointer {
+  public:
+    // `file` must already be in WAL mode. Null, with `error` set, when no thread can be used.
+    static std::unique_ptr<Checkpointer> start(const std::filesystem::path& file,
+                                               std::string& error) {
+        if (sqlite3_threadsafe() == 0) {
+            error = "this SQLite is built without thread support";
+            return nullptr;
+        }
+        sqlite3* db = nullptr;
+        // The connection is only ever used by one thread at a time, so it needs no mutex.
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            // A connection only attaches to the WAL at its first read; before that a checkpoint
+            // through it does nothing.
+            std::string ignored;
+            rc = queryText(db, "PRAGMA schema_version", ignored);
+        }
+        if (rc != SQLITE_OK) {
+            error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+        auto checkpointer = std::unique_ptr<Checkpointer>(new Checkpointer(file, db));
+        try {
+            checkpointer->thread_ = std::thread([c = checkpointer.get()] { c->run(); });
+        } catch (const std::system_error& e) {
+            error = e.what();
+            return nullptr;
+        }
+        return checkpointer;
+    }
+
+    // Runs a last checkpoint of whatever is still pending and closes the connection.
+    ~Checkpointer() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard lock(mutex_);
+                stop_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
+        if (db_) sqlite3_close_v2(db_);
+    }
+
+    // From the frame thread, after each commit. Must not block: no mutex, and the notify is only
+    // a futex wake when the threshold is first crossed. A wake lost to the race with the wait is
+    // picked up at the next tick. Past kWalLimitPages the frame thread checkpoints itself, and a
+    // round here would only make it find the checkpoint lock taken.
+    void onCommit(int walPages) {
+        commits_.fetch_add(1, std::memory_order_relaxed);
+        if (walPages >= kCheckpointPages && walPages < kWalLimitPages &&
+            !nudged_.exchange(true, std::memory_order_relaxed))
+            wake_.notify_one();
+    }
+
+    // Blocks until a checkpoint that started after this call has finished.
+    void checkpointNow() {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t ticket = ++flushesWanted_;
+        wake_.notify_one();
+        flushed_.wait(lock, [&] { return flushesDone_ >= ticket; });
+    }
+
+  private:
+    Checkpointer(std::filesystem::path file, sqlite3* db) : file_(std::move(file)), db_(db) {}
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        std::uint64_t seen = 0;          // commits counted at the previous tick
+        std::uint64_t checkpointed = 0;  // commits counted before the last checkpoint began
+        for (;;) {
+            wake_.wait_for(lock, kCheckpointTick, [&] {
+                return stop_ || flushesWanted_ > flushesDone_ ||
+                       nudged_.load(std::memory_order_relaxed);
+            });
+            if (stop_) break;
+            const std::uint64_t flushTicket = flushesWanted_;
+            const bool flushing = flushTicket > flushesDone_;
+            const bool nudged = nudged_.exchange(false, std::memory_order_relaxed);
+            const std::uint64_t commits = commits_.load(std::memory_order_relaxed);
+            // A tick without commits is a pause: the moment to catch up, which lets the next
+            // write start the WAL over from its beginning.
+            const bool paused = commits == seen;
+            seen = commits;
+            if (!flushing && (commits == checkpointed || !(paused || nudged))) continue;
+
+            lock.unlock();
+            checkpoint();
+            lock.lock();
+            checkpointed = commits;
+            if (flushing) {
+                flushesDone_ = flushTicket;
+                flushed_.notify_all();
+            }
+        }
+        lock.unlock();
+        if (commits_.load(std::memory_order_relaxed) != checkpointed) checkpoint();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    void checkpoint() {
+        // PASSIVE takes no lock a writer needs: it copies what the WAL holds and leaves anything
+        // newer for the next round. BUSY means another process is checkpointing it already.
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc == SQLITE_OK || rc == SQLITE_BUSY) return;
+        if (failures_++ % kFailureLogInterval != 0) return;
+        logError(fmt::format(
+            "Profile database {}: checkpoint failed: {} (code {}, {} failures so far); the "
+            "writes stay safe in the -wal file",
+            file_.string(), sqlite3_errmsg(db_), rc, failures_));
+    }
+
+    const std::filesystem::path file_;
+    sqlite3* db_;
+    std::thread thread_;
+    std::atomic<std::uint64_t> commits_{0};
+    std::atomic<bool> nudged_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable flushed_;
+    bool stop_ = false;  // guarded by mutex_, as are the two below
+    std::uint64_t flushesWanted_ = 0;
+    std::uint64_t flushesDone_ = 0;
+    long failures_ = 0;  // the checkpointer thread's own
+};
+
 class SqlitePrefs final : public PlayerPrefs {
   public:
     static std::unique_ptr<PlayerPrefs> open(const std::filesystem::path& file, OpenError& error) {
         auto prefs = std::unique_ptr<SqlitePrefs>(new SqlitePrefs(file));
         if (!prefs->setUp(error)) return nullptr;
+        prefs->startCheckpointer();
         return prefs;
     }
 
     ~SqlitePrefs() override {
+        if (checkpointer_) {
+            sqlite3_wal_hook(db_, nullptr, nullptr);
+            checkpointer_.reset();
+        }
         upsert_.finalize();
         // A normal close checkpoints the WAL into the database and removes it.
         if (db_) sqlite3_close_v2(db_);
@@ -197,9 +355,13 @@ class SqlitePrefs final : public PlayerPrefs {
         values_->setString(key, value);
     }
 
-    // Writes are already durable; this moves them from the WAL into the database file, which is
-    // worth doing when the game pauses or quits.
+    // Writes are already durable; this moves them from the WAL into the database file before it
+    // returns, which is worth doing when the game pauses or quits.
     void flush() override {
+        if (checkpointer_) {
+            checkpointer_->checkpointNow();
+            return;
+        }
         const int rc =
             sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (rc != SQLITE_OK && rc != SQLITE_BUSY) reportFailure("flush", {}, rc);
@@ -237,9 +399,10 @@ class SqlitePrefs final : public PlayerPrefs {
         if (mode != "wal")
             logWarn(fmt::format("Profile database {} runs in {} journal mode instead of WAL",
                                 file_.string(), mode));
-        const std::string setup =
-            fmt::format("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint={}; {};",
-                        kAutoCheckpointPages, kSchema);
+        const std::string setup = fmt::format(
+            "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
+            "PRAGMA journal_size_limit={}; {};",
+            kWalKeepBytes, kSchema);
         if ((rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail(error, rc);
         // Take the write lock once so a folder where the WAL cannot be written is found now,
@@ -250,6 +413,33 @@ class SqlitePrefs final : public PlayerPrefs {
         if ((rc = upsert_.prepare(db_, kUpsert)) != SQLITE_OK) return fail(error, rc);
         if (!copyRows(db_, *values_)) return fail(error, sqlite3_errcode(db_));
         return true;
+    }
+
+    // Hands the checkpoints to a background thread. Without one, SQLite checkpoints on the frame
+    // thread after the commit that fills the WAL to kCheckpointPages, with its stall.
+    void startCheckpointer() {
+        std::string error;
+        checkpointer_ = Checkpointer::start(file_, error);
+        if (checkpointer_) {
+            // Our hook replaces SQLite's auto-checkpoint, which is off anyway.
+            sqlite3_wal_hook(db_, &SqlitePrefs::onCommit, this);
+            return;
+        }
+        logWarn(fmt::format("Profile database {}: checkpoints run on the game thread ({})",
+                            file_.string(), error));
+        sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
+    }
+
+    static int onCommit(void* self, sqlite3* db, const char*, int walPages) {
+        auto& prefs = *static_cast<SqlitePrefs*>(self);
+        prefs.checkpointer_->onCommit(walPages);
+        if (walPages >= kWalLimitPages) {
+            const int rc =
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // BUSY: the checkpointer is in the middle of one; the next commit tries again.
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY) prefs.reportFailure("checkpoint", {}, rc);
+        }
+        return SQLITE_OK;
     }
 
     // A prefs table made by something else (other columns, no unique key) is not ours.
@@ -312,6 +502,7 @@ class SqlitePrefs final : public PlayerPrefs {
     sqlite3* db_ = nullptr;
     Statement upsert_;
     std::unique_ptr<PlayerPrefs> values_ = makeMemoryPrefs();
+    std::unique_ptr<Checkpointer> checkpointer_;
     long failures_ = 0;
 };
 

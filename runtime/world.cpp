@@ -41,11 +41,8 @@ World::~World() {
     // Every behaviour gets its OnDisable / OnDestroy, so controllers clear
     // their static instances; physics goes after the colliders.
     unloadActiveScene();
-    for (Scene* s : {persistent_.get(), templates_.get()}) {
-        std::vector<GameObject*> roots;
-        for (auto& r : s->roots_) roots.push_back(r.get());
-        for (GameObject* r : roots) destroyNow(*r);
-    }
+    destroyRoots(*persistent_);
+    destroyRoots(*templates_);
     scheduler_->collect();
     scheduler_->sequences.clear();
 }
@@ -130,7 +127,7 @@ void World::applicationQuit() {
 // ---- life cycle -----------------------------------------------------------
 
 void World::onComponentAttached(Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = c.asBehaviour();
     if (!b) return;
     behaviours_.emplace_back(b);
     if (buildDepth_ > 0) {
@@ -169,7 +166,7 @@ void World::refreshActive(GameObject& o, bool parentActive) {
     o.activeInHierarchy_ = now;
     // Callbacks may add components; index, do not iterate.
     for (size_t i = 0; i < o.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+        auto* b = o.components_[i]->asBehaviour();
         if (!b || b->deferred_ || !b->alive()) continue;
         if (now) {
             wake(*b);
@@ -326,7 +323,7 @@ void World::teardown(GameObject& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (!c.alive()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (auto* b = c.asBehaviour()) {
             disableBehaviour(*b);
             if (b->awake_) b->OnDestroy();
         }
@@ -337,6 +334,15 @@ void World::teardown(GameObject& o) {
     o.markDead();
 }
 
+void World::destroyRoots(Scene& scene) {
+    std::vector<GameObject*> roots;
+    for (auto& r : scene.roots_) roots.push_back(r.get());
+    for (GameObject* r : roots)
+        if (r->alive()) teardown(*r);
+    // Freed in one go: erasing roots one at a time is quadratic in big scenes.
+    std::erase_if(scene.roots_, [](const std::unique_ptr<GameObject>& r) { return !r->alive(); });
+}
+
 void World::destroyNow(GameObject& o) {
     if (!o.alive()) return;
     teardown(o);
@@ -345,7 +351,7 @@ void World::destroyNow(GameObject& o) {
 
 void World::destroyComponentNow(Component& c) {
     if (!c.alive()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.asBehaviour()) {
         disableBehaviour(*b);
         if (b->awake_) b->OnDestroy();
     }
@@ -477,7 +483,7 @@ void World::seedRandom(std::uint32_t seed) {
 void World::sendTrigger(GameObject& target, TriggerPhase phase, Collider& other) {
     if (!target.activeInHierarchy_) return;
     for (size_t i = 0; i < target.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(target.components_[i].get());
+        auto* b = target.components_[i]->asBehaviour();
         if (!b || !b->alive() || !b->awake_ || !b->enabled_ || !target.activeInHierarchy_) continue;
         switch (phase) {
             case TriggerPhase::Enter:
@@ -496,7 +502,7 @@ void World::sendTrigger(GameObject& target, TriggerPhase phase, Collider& other)
 void World::sendCollision(GameObject& target, const Collision& collision) {
     if (!target.activeInHierarchy_) return;
     for (size_t i = 0; i < target.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(target.components_[i].get());
+        auto* b = target.components_[i]->asBehaviour();
         if (!b || !b->alive() || !b->awake_ || !b->enabled_ || !target.activeInHierarchy_) continue;
         b->OnCollisionEnter(collision);
     }

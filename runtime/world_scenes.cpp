@@ -84,9 +84,7 @@ void World::advanceLoads() {
 }
 
 void World::unloadActiveScene() {
-    std::vector<GameObject*> roots;
-    for (auto& r : active_->roots_) roots.push_back(r.get());
-    for (GameObject* r : roots) destroyNow(*r);
+    destroyRoots(*active_);
     flushDestroyed();
 }
 

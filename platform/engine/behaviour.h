@@ -40,6 +40,7 @@ class Behaviour : public Component {
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    Behaviour* asBehaviour() final { return this; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

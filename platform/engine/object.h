@@ -62,6 +62,8 @@ class Component : public Object {
     virtual void remapRefs(const CloneMap&) {}
     // Main fields for the console's `print`.
     virtual void describe(nlohmann::json&) const {}
+    // Cheaper than dynamic_cast on the frame loop's hot paths.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
   private:
     friend class GameObject;

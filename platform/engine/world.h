@@ -206,6 +206,7 @@ class World {
     void forEachLiveBehaviour(Fn&& fn);
     void destroyNow(GameObject& o);
     void teardown(GameObject& o);
+    void destroyRoots(Scene& scene);
     void destroyComponentNow(Component& c);
     void flushDestroyed();
     void activatePendingScene();

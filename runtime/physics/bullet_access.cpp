@@ -1,5 +1,7 @@
 #include "runtime/physics/bullet_access.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include "runtime/physics/bullet_physics.h"
 
 namespace cc::bullet {
@@ -31,10 +33,9 @@ btRigidBody* rigidBody(Rigidbody& body) {
     return p && p->inWorld ? p->body.get() : nullptr;
 }
 
-btTransform centerOfMassFrame(Rigidbody& body) {
-    rigidBody(body);
-    const detail::BodyProxy* p = BulletPhysics::proxyOf(body);
-    return p ? p->comFrame : btTransform::getIdentity();
+void centerOfMassFrame(Rigidbody& body, btTransform& out) {
+    const detail::BodyProxy* p = rigidBody(body) ? BulletPhysics::proxyOf(body) : nullptr;
+    out = p ? p->comFrame : btTransform::getIdentity();
 }
 
 Collider* colliderOf(const btCollisionObject* object, int childIndex) {

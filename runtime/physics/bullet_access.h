@@ -10,9 +10,13 @@
 // Frames: Bullet places a body at its center of mass, which need not be the
 // object's origin; see centerOfMassFrame(). Objects you add to the world must
 // leave their user pointer null: ours carry our bookkeeping there.
-#include <btBulletDynamicsCommon.h>
-
 #include "platform/physics.h"
+
+// Declared only, so this header does not need Bullet's include path.
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btCollisionObject;
+class btTransform;
 
 namespace cc::bullet {
 
@@ -20,8 +24,9 @@ namespace cc::bullet {
 btDiscreteDynamicsWorld* dynamicsWorld(Physics& physics);
 // Null while the body is not simulated.
 btRigidBody* rigidBody(Rigidbody& body);
-// The Bullet body frame in the object's (unscaled) frame.
-btTransform centerOfMassFrame(Rigidbody& body);
+// The Bullet body frame in the object's (unscaled) frame; identity while the
+// body is not simulated.
+void centerOfMassFrame(Rigidbody& body, btTransform& out);
 
 // What a Bullet hit refers to. `childIndex` is the compound part: a ray's
 // LocalShapeInfo::m_triangleIndex or a contact point's m_index0 / m_index1.

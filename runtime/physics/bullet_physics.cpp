@@ -24,9 +24,15 @@ constexpr float kAngularSleep = 0.1f;
 const BulletTag* tagOf(const btCollisionObject* o) {
     return static_cast<const BulletTag*>(o->getUserPointer());
 }
-BodyProxy* ownerOf(const BulletTag& t) { return t.collider ? t.collider->body : t.body; }
-bool isTrigger(const BulletTag& t) { return t.collider && t.collider->trigger; }
-bool hasShape(const BulletTag& t) { return t.collider || !t.body->solids.empty(); }
+BodyProxy* ownerOf(const BulletTag& t) {
+    return t.collider ? t.collider->body : t.body;
+}
+bool isTrigger(const BulletTag& t) {
+    return t.collider && t.collider->trigger;
+}
+bool hasShape(const BulletTag& t) {
+    return t.collider || !t.body->solids.empty();
+}
 
 // Drag as in the engines the game was shaped on (each step v /= 1 + drag·dt),
 // as Bullet damping (each step v *= (1 - damping)^dt).
@@ -142,6 +148,7 @@ void BulletPhysics::addCollider(Collider& c) {
     }
     auto p = std::make_unique<ColliderProxy>();
     p->collider = &c;
+    p->gameObject = &c.gameObject();
     p->slot = slot;
     p->serial = nextSerial_++;
     p->tag.collider = p.get();
@@ -390,7 +397,7 @@ void BulletPhysics::rebuildBody(BodyProxy& b) {
         p->trigger = p->collider->isTrigger();
         p->shapeDirty = false;
         const btTransform r = invObj * rigidPose(ct) * translation(scaledCenter(*p->collider, s));
-        if (&ct != &t) p->stamp.capture(ct, &t);
+        if (&ct != &t) p->stamp.capture(p->collider->gameObject(), &rb.gameObject());
         if (p->trigger || isConcave(*p->collider)) {
             if (!p->trigger && !kinematic)
                 logWarn("MeshCollider on " + p->collider->gameObject().path() +
@@ -417,7 +424,8 @@ void BulletPhysics::rebuildBody(BodyProxy& b) {
         for (float v : volumes) total += v;
         std::vector<btScalar> masses(volumes.size());
         for (size_t i = 0; i < volumes.size(); ++i)
-            masses[i] = total > 0 ? rb.mass_ * volumes[i] / total : rb.mass_ / float(volumes.size());
+            masses[i] =
+                total > 0 ? rb.mass_ * volumes[i] / total : rb.mass_ / float(volumes.size());
         compound->calculatePrincipalAxisTransform(masses.data(), com, inertia);
     }
     if (rb.centerOfMass_) com.setOrigin(toBt(*rb.centerOfMass_));
@@ -461,8 +469,8 @@ void BulletPhysics::rebuildBody(BodyProxy& b) {
     world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
     // A vehicle may have told its body never to sleep; a rebuild keeps that.
-    const bool neverSleeps = !fresh && !wasKinematic &&
-                             body.getActivationState() == DISABLE_DEACTIVATION;
+    const bool neverSleeps =
+        !fresh && !wasKinematic && body.getActivationState() == DISABLE_DEACTIVATION;
     if (kinematic)
         body.forceActivationState(DISABLE_DEACTIVATION);
     else if (!neverSleeps) {
@@ -478,7 +486,7 @@ void BulletPhysics::rebuildBody(BodyProxy& b) {
         world_->addCollisionObject(f->object.get(), btBroadphaseProxy::DefaultFilter,
                                    btBroadphaseProxy::AllFilter);
     }
-    b.stamp.capture(t, nullptr);
+    b.stamp.capture(rb.gameObject(), nullptr);
 }
 
 void BulletPhysics::rebuildStatic(ColliderProxy& p) {
@@ -496,7 +504,7 @@ void BulletPhysics::rebuildStatic(ColliderProxy& p) {
     // Statics sleep: Bullet then skips them against sleeping bodies, whose
     // last contacts stand, so a parked car in a zone keeps its stay.
     p.object->forceActivationState(ISLAND_SLEEPING);
-    p.stamp.capture(t, nullptr);
+    p.stamp.capture(p.collider->gameObject(), nullptr);
     const btBroadphaseProxy* h = p.object->getBroadphaseHandle();
     wakeBodiesIn(h->m_aabbMin, h->m_aabbMax);
 }
@@ -526,14 +534,13 @@ void BulletPhysics::moveStatic(ColliderProxy& p) {
     const btBroadphaseProxy* h = p.object->getBroadphaseHandle();
     const btVector3 lo = h->m_aabbMin, hi = h->m_aabbMax;
     const Transform& t = p.collider->transform();
-    const btTransform pose =
-        rigidPose(t) * translation(scaledCenter(*p.collider, t.lossyScale()));
+    const btTransform pose = rigidPose(t) * translation(scaledCenter(*p.collider, t.lossyScale()));
     p.object->setWorldTransform(pose);
     p.object->setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(p.object.get());
     wakeBodiesIn(lo, hi);
     wakeBodiesIn(h->m_aabbMin, h->m_aabbMax);
-    p.stamp.capture(t, nullptr);
+    p.stamp.capture(p.collider->gameObject(), nullptr);
 }
 
 void BulletPhysics::teleport(BodyProxy& b) {
@@ -541,7 +548,7 @@ void BulletPhysics::teleport(BodyProxy& b) {
     b.body->setCenterOfMassTransform(rigidPose(t) * b.comFrame);
     if (b.inWorld) world_->updateSingleAabb(b.body.get());
     b.body->activate(true);
-    b.stamp.capture(t, nullptr);
+    b.stamp.capture(b.rb->gameObject(), nullptr);
 }
 
 void BulletPhysics::pollTransforms() {
@@ -549,10 +556,10 @@ void BulletPhysics::pollTransforms() {
     for (auto& up : colliders_) {
         if (!up || up->needsResolve) continue;
         ColliderProxy& p = *up;
-        const Transform& t = p.collider->transform();
+        const GameObject& o = *p.gameObject;
         if (!p.body) {
             if (!p.object || p.shapeDirty) continue;
-            switch (p.stamp.compare(t, nullptr)) {
+            switch (p.stamp.compare(o, nullptr)) {
                 case Change::None:
                     break;
                 case Change::Moved:
@@ -568,9 +575,9 @@ void BulletPhysics::pollTransforms() {
             }
             continue;
         }
-        const Transform& bt = p.body->rb->transform();
-        if (&t == &bt || p.body->dirty) continue;
-        switch (p.stamp.compare(t, &bt)) {
+        const GameObject& bo = p.body->rb->gameObject();
+        if (&o == &bo || p.body->dirty) continue;
+        switch (p.stamp.compare(o, &bo)) {
             case Change::None:
                 break;
             case Change::Reparented:
@@ -585,7 +592,7 @@ void BulletPhysics::pollTransforms() {
     }
     for (auto& b : bodies_) {
         if (!b->inWorld || b->dirty) continue;
-        switch (b->stamp.compare(b->rb->transform(), nullptr)) {
+        switch (b->stamp.compare(b->rb->gameObject(), nullptr)) {
             case Change::None:
                 break;
             case Change::Moved:
@@ -653,10 +660,10 @@ void BulletPhysics::writeBack() {
             b.kinematic ? b.targetApplied : (b.activeBeforeStep || b.body->isActive());
         if (!moved) continue;
         const btTransform pose = b.objectPose();
-        Transform& t = b.rb->transform();
-        t.setPosition(toGlm(pose.getOrigin()));
-        t.setRotation(toGlm(pose.getRotation()));
-        b.stamp.capture(t, nullptr);
+        GameObject& o = b.rb->gameObject();
+        o.transform().setPosition(toGlm(pose.getOrigin()));
+        o.transform().setRotation(toGlm(pose.getRotation()));
+        b.stamp.capture(o, nullptr);
     }
 }
 
@@ -706,6 +713,9 @@ void BulletPhysics::createConstraint(JointProxy& j) {
         b = rb->proxy_;
         if (!b || !b->inWorld || b == a) return;
     }
+    // The partner is gone: hold on to the world where the body is now, not
+    // at the partner's old frame read as world coordinates.
+    if (j.partnered && !b) j.captured = false;
     auto* hinge = dynamic_cast<HingeJoint*>(&joint);
     if (!j.captured) {
         btMatrix3x3 basis = btMatrix3x3::getIdentity();
@@ -720,6 +730,7 @@ void BulletPhysics::createConstraint(JointProxy& j) {
         const btTransform world = a->objectPose() * j.frameInA;
         j.frameInB = b ? b->objectPose().inverse() * world : world;
         j.captured = true;
+        j.partnered = b != nullptr;
     }
     btRigidBody& bodyB = b ? *b->body : *fixedBody_;
     const btTransform fa = a->comFrame.inverse() * j.frameInA;
@@ -801,19 +812,29 @@ void BulletPhysics::collectPairs() {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         if (!tagOf(o0) || !tagOf(o1)) continue;
+        // Points of one manifold nearly always share a collider pair (a
+        // compound keeps one manifold per part); runs of them become one
+        // sample holding the deepest point.
+        Sample* run = nullptr;
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             ColliderProxy* a = colliderOf(o0, pt.m_index0);
             ColliderProxy* b = colliderOf(o1, pt.m_index1);
             if (!a || !b || a == b) continue;
-            Sample s;
-            s.key = makePairKey(a->slot, b->slot);
-            s.trigger = a->trigger || b->trigger;
-            s.distance = pt.getDistance();
-            s.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            const PairKey key = makePairKey(a->slot, b->slot);
+            const float distance = pt.getDistance();
+            if (run && run->key == key && run->distance <= distance) continue;
+            if (!run || run->key != key) {
+                samples_.emplace_back();
+                run = &samples_.back();
+                run->key = key;
+                run->trigger = a->trigger || b->trigger;
+            }
+            run->distance = distance;
+            run->point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
             // The normal on B points from B toward A.
-            s.normalTowardLo = a->slot == pairLo(s.key) ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-            samples_.push_back(s);
+            run->normalTowardLo =
+                a->slot == pairLo(key) ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
         }
     }
     std::sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) {
@@ -823,7 +844,9 @@ void BulletPhysics::collectPairs() {
     // A trigger pair starts on overlap and lasts while Bullet keeps contact
     // points (within its 2 cm breaking distance), so grazing does not flicker.
     std::vector<PairKey> overlapping, touching;
-    std::vector<const Sample*> firstContact;
+    overlapping.reserve(triggers_.pairs().size() + 8);
+    touching.reserve(touching_.pairs().size() + 8);
+    firstContact_.clear();
     for (size_t i = 0; i < samples_.size(); ++i) {
         const Sample& s = samples_[i];
         if (i > 0 && samples_[i - 1].key == s.key) continue;  // deepest came first
@@ -831,12 +854,13 @@ void BulletPhysics::collectPairs() {
             if (s.distance <= 0 || triggers_.contains(s.key)) overlapping.push_back(s.key);
         } else {
             touching.push_back(s.key);
-            firstContact.push_back(&s);
+            firstContact_.push_back(&s);
         }
     }
-    PairDiff trig, touch;
+    PairDiff& trig = triggerDiff_;
+    PairDiff& touch = touchDiff_;
     triggers_.advance(std::move(overlapping), trig);
-    touching_.advance(touching, touch);
+    touching_.advance(std::move(touching), touch);
 
     events_.clear();
     auto add = [&](Event::Kind kind, PairKey key) -> Event* {
@@ -844,8 +868,7 @@ void BulletPhysics::collectPairs() {
         ColliderProxy* hi = colliders_[pairHi(key)].get();
         // A pair that no longer qualifies (its body removed, its trigger
         // turned solid) ends without a word, like a deactivated collider.
-        if (kind == Event::Kind::Exit &&
-            (!(lo->body || hi->body) || !(lo->trigger || hi->trigger)))
+        if (kind == Event::Kind::Exit && (!(lo->body || hi->body) || !(lo->trigger || hi->trigger)))
             return nullptr;
         Event e;
         e.kind = kind;
@@ -861,22 +884,23 @@ void BulletPhysics::collectPairs() {
     for (PairKey k : trig.stayed) add(Event::Kind::Stay, k);
     size_t next = 0;
     for (PairKey k : touch.entered) {
-        while (firstContact[next]->key != k) ++next;
-        const Sample& s = *firstContact[next];
+        while (firstContact_[next]->key != k) ++next;
+        const Sample& s = *firstContact_[next];
         Event* e = add(Event::Kind::Collision, k);
         e->point = s.point;
         e->normalTowardLo = s.normalTowardLo;
         for (int side = 0; side < 2; ++side)
-            if (BodyProxy* b = colliders_[e->slot[side]]->body) e->velocity[side] = b->preStepVelocity;
+            if (BodyProxy* b = colliders_[e->slot[side]]->body)
+                e->velocity[side] = b->preStepVelocity;
     }
 }
 
 void BulletPhysics::deliver() {
     // Callbacks may deactivate, disable or add colliders: every send looks
     // both sides up again by slot and serial.
-    const std::vector<Event> events = std::move(events_);
+    std::swap(delivering_, events_);
     events_.clear();
-    for (const Event& e : events) {
+    for (const Event& e : delivering_) {
         for (int side = 0; side < 2; ++side) {
             const int other = 1 - side;
             for (int target = 0; target < 2; ++target) {

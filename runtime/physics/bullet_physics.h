@@ -34,18 +34,20 @@ struct BulletTag {
 };
 
 struct ColliderProxy {
+    // Hot in the per-step transform poll, so first.
+    const GameObject* gameObject = nullptr;  // the collider's object, cached
+    ChainStamp stamp;  // to the root when static, else up to the body's object
     Collider* collider = nullptr;
     std::uint32_t slot = 0;
-    std::uint64_t serial = 0;    // tells a re-registered collider in a reused slot apart
-    BodyProxy* body = nullptr;   // attached body, null when static
-    bool needsResolve = true;    // which body it belongs to must be looked up again
-    bool shapeDirty = true;      // static: own object must be rebuilt
-    bool trigger = false;        // as built
-    int childIndex = -1;         // in the body's compound; -1 when it has its own object
+    std::uint64_t serial = 0;   // tells a re-registered collider in a reused slot apart
+    BodyProxy* body = nullptr;  // attached body, null when static
+    bool needsResolve = true;   // which body it belongs to must be looked up again
+    bool shapeDirty = true;     // static: own object must be rebuilt
+    bool trigger = false;       // as built
+    int childIndex = -1;        // in the body's compound; -1 when it has its own object
     BuiltShape shape;
-    std::unique_ptr<btCollisionObject> object;  // static or follower object
+    std::unique_ptr<btCollisionObject> object;             // static or follower object
     btTransform localInBody = btTransform::getIdentity();  // follower: pose in body frame
-    ChainStamp stamp;  // to the root when static, else up to the body's object
     BulletTag tag;
 };
 
@@ -56,8 +58,9 @@ struct JointProxy {
     BodyProxy* b = nullptr;  // null: anchored to the world
     bool dirty = true;
     bool captured = false;
-    btTransform frameInA;  // in A's object frame
-    btTransform frameInB;  // in B's object frame, or world when anchored to it
+    bool partnered = false;  // captured against a body, not the world
+    btTransform frameInA;    // in A's object frame
+    btTransform frameInB;    // in B's object frame, or world when anchored to it
     float angleSign = 1;
 };
 
@@ -82,7 +85,7 @@ struct BodyProxy {
     std::optional<Vec3> targetPosition;  // kinematic movePosition / moveRotation
     std::optional<Quat> targetRotation;
     bool targetApplied = false;  // moved to its target this step
-    float dampingDt = -1;  // fixed step the damping was converted for
+    float dampingDt = -1;        // fixed step the damping was converted for
 
     btTransform objectPose() const { return body->getWorldTransform() * comFrame.inverse(); }
 };
@@ -176,9 +179,12 @@ class BulletPhysics final : public Physics {
 
     PairSet triggers_;
     PairSet touching_;
+    // Per-step buffers, kept to spare the allocations.
     std::vector<Sample> samples_;
+    std::vector<const Sample*> firstContact_;
+    PairDiff triggerDiff_, touchDiff_;
     std::vector<Event> events_;
-    bool delivering_ = false;
+    std::vector<Event> delivering_;
 };
 
 }  // namespace cc::detail

@@ -2,26 +2,35 @@
 
 namespace cc::detail {
 
-void ChainStamp::capture(const Transform& from, const Transform* stop) {
-    levels_.clear();
-    for (const Transform* t = &from; t && t != stop; t = t->parent())
-        levels_.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+void ChainStamp::capture(const GameObject& from, const GameObject* stop) {
+    more_.clear();
+    count_ = 0;
+    for (const GameObject* o = &from; o && o != stop; o = o->parent(), ++count_) {
+        const Transform& t = o->transform();
+        const Level l{o, t.localPosition(), t.localRotation(), t.localScale()};
+        if (count_ < kInline)
+            inline_[count_] = l;
+        else
+            more_.push_back(l);
+    }
 }
 
-ChainStamp::Change ChainStamp::compare(const Transform& from, const Transform* stop) const {
+ChainStamp::Change ChainStamp::compare(const GameObject& from, const GameObject* stop) const {
     Change worst = Change::None;
-    size_t i = 0;
-    const Transform* t = &from;
-    for (; t && t != stop; t = t->parent(), ++i) {
-        if (i >= levels_.size() || levels_[i].transform != t) return Change::Reparented;
-        const Level& l = levels_[i];
-        if (t->localScale() != l.scale)
+    std::size_t i = 0;
+    const GameObject* o = &from;
+    for (; o && o != stop; o = o->parent(), ++i) {
+        if (i >= count_) return Change::Reparented;
+        const Level& l = level(i);
+        if (l.object != o) return Change::Reparented;
+        const Transform& t = o->transform();
+        if (t.localScale() != l.scale)
             worst = Change::Rescaled;
         else if (worst == Change::None &&
-                 (t->localPosition() != l.position || t->localRotation() != l.rotation))
+                 (t.localPosition() != l.position || t.localRotation() != l.rotation))
             worst = Change::Moved;
     }
-    if (i != levels_.size() || t != stop) return Change::Reparented;
+    if (i != count_ || o != stop) return Change::Reparented;
     return worst;
 }
 

@@ -4,7 +4,10 @@
 // The object model has no change notification, so each step compares the local
 // values of every transform from a collider (or body) up to the root, or up
 // to its body. Comparing locals is much cheaper than recomputing world poses,
-// and a different parent pointer anywhere reveals a reparenting.
+// and a different parent anywhere reveals a reparenting. Most chains are a
+// few levels deep, so they are kept inline.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine.h"
@@ -16,18 +19,25 @@ class ChainStamp {
     enum class Change { None, Moved, Rescaled, Reparented };
 
     // From `from` up to, not including, `stop`; to the root when stop is null.
-    void capture(const Transform& from, const Transform* stop);
+    void capture(const GameObject& from, const GameObject* stop);
     // The largest change since capture().
-    Change compare(const Transform& from, const Transform* stop) const;
+    Change compare(const GameObject& from, const GameObject* stop) const;
 
   private:
     struct Level {
-        const Transform* transform;
+        const GameObject* object;
         Vec3 position;
         Quat rotation;
         Vec3 scale;
     };
-    std::vector<Level> levels_;
+    static constexpr std::size_t kInline = 4;
+    const Level& level(std::size_t i) const {
+        return i < kInline ? inline_[i] : more_[i - kInline];
+    }
+
+    std::array<Level, kInline> inline_{};
+    std::vector<Level> more_;  // deeper levels, rarely used
+    std::size_t count_ = 0;
 };
 
 }  // namespace cc::detail

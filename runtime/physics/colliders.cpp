@@ -15,11 +15,14 @@ BulletPhysics* backendOf(const Component& c, const void* proxy) {
     return proxy ? BulletPhysics::of(c.world()) : nullptr;
 }
 
-nlohmann::json vec(Vec3 v) { return {v.x, v.y, v.z}; }
+nlohmann::json vec(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 }  // namespace
 
-Collider::Collider(const Collider& o) : Behaviour(o), isTrigger_(o.isTrigger_), center_(o.center_) {}
+Collider::Collider(const Collider& o)
+    : Behaviour(o), isTrigger_(o.isTrigger_), center_(o.center_) {}
 
 Collider::~Collider() {
     if (BulletPhysics* b = backendOf(*this, proxy_)) b->removeCollider(*this);

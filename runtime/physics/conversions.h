@@ -6,9 +6,15 @@
 
 namespace cc::detail {
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 inline Quat toGlm(const btQuaternion& q) {
     Quat r;
     r.x = q.x();

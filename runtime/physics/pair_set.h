@@ -21,8 +21,12 @@ inline PairKey makePairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
     return (PairKey(a) << 32) | b;
 }
-inline std::uint32_t pairLo(PairKey k) { return std::uint32_t(k >> 32); }
-inline std::uint32_t pairHi(PairKey k) { return std::uint32_t(k & 0xffffffffu); }
+inline std::uint32_t pairLo(PairKey k) {
+    return std::uint32_t(k >> 32);
+}
+inline std::uint32_t pairHi(PairKey k) {
+    return std::uint32_t(k & 0xffffffffu);
+}
 
 struct PairDiff {
     std::vector<PairKey> entered;

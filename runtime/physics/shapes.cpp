@@ -15,7 +15,9 @@ namespace {
 constexpr float kMinExtent = 1e-3f;  // metres; Bullet misbehaves on flat shapes
 constexpr float kDefaultMargin = 0.04f;
 
-float maxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+float maxAbs(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
 
 // Radius and cylinder length of a capsule after scaling, along its own axis.
 struct CapsuleDims {

@@ -11,7 +11,7 @@ namespace cc::detail {
 // A shape with whatever it points into; destroyed after the objects using it.
 struct BuiltShape {
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionShape> unscaled;           // BVH under a scaled mesh
+    std::unique_ptr<btCollisionShape> unscaled;             // BVH under a scaled mesh
     std::unique_ptr<btTriangleIndexVertexArray> triangles;  // views into `mesh`
     std::shared_ptr<const MeshCollider::Mesh> mesh;
     float volume = 0;  // m³, shares a body's mass between its colliders

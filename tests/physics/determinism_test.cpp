@@ -20,8 +20,8 @@ class Scripted {
         zone.addComponent<Recorder>().journal = &journal_;
         for (int i = 0; i < 24; ++i) {
             auto& o = world_.createObject("Piece" + std::to_string(i));
-            o.transform().setPosition({float(i % 4) * 0.7f - 1, 1.0f + float(i) * 1.1f,
-                                       float(i % 3) * 0.6f - 0.5f});
+            o.transform().setPosition(
+                {float(i % 4) * 0.7f - 1, 1.0f + float(i) * 1.1f, float(i % 3) * 0.6f - 0.5f});
             o.transform().setEulerAngles({float(i) * 17, float(i) * 29, float(i) * 7});
             if (i % 2)
                 o.addComponent<BoxCollider>().setSize({0.8f, 0.5f, 1.2f});
@@ -47,7 +47,8 @@ class Scripted {
             b = reinterpret_cast<const unsigned char*>(&q);
             bytes.insert(bytes.end(), b, b + sizeof q);
         }
-        for (const std::string& line : journal_) bytes.insert(bytes.end(), line.begin(), line.end());
+        for (const std::string& line : journal_)
+            bytes.insert(bytes.end(), line.begin(), line.end());
         return bytes;
     }
 

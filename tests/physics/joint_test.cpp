@@ -27,6 +27,21 @@ TEST_F(JointTest, FixedJointCarriesTheOtherBodyAlong) {
     EXPECT_NEAR(glm::length(offset - Vec3(3, 0, 0)), 0.0f, 0.05f);
 }
 
+TEST_F(JointTest, LosingThePartnerHoldsTheBodyWhereItIs) {
+    GameObject& a = bar({0, 10, 0});
+    GameObject& b = object("Load", {30, 10, 0});
+    box(b, {1, 1, 1});
+    Rigidbody& loadBody = body(b, 50);
+    loadBody.setUseGravity(false);
+    a.addComponent<FixedJoint>().setConnectedBody(&loadBody);
+    steps(5);
+    world.destroy(b);
+    steps(1);
+    const Vec3 at = a.transform().position();
+    steps(20);
+    EXPECT_LT(glm::length(a.transform().position() - at), 0.05f);
+}
+
 TEST_F(JointTest, HingeSwingsAboutItsAxisWithinLimits) {
     GameObject& b = bar();
     auto& hinge = b.addComponent<HingeJoint>();

@@ -51,8 +51,7 @@ class PhysicsTest : public ::testing::Test {
         c.setIsTrigger(trigger);
         return c;
     }
-    GameObject& staticBox(const std::string& name, Vec3 position, Vec3 size,
-                          bool trigger = false) {
+    GameObject& staticBox(const std::string& name, Vec3 position, Vec3 size, bool trigger = false) {
         GameObject& o = object(name, position);
         box(o, size, trigger);
         return o;

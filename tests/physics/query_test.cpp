@@ -46,14 +46,14 @@ TEST_P(RayFilters, PickTheRightCollider) {
     EXPECT_EQ(hit ? hit->collider->name() : "", c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Raycast, RayFilters,
-    ::testing::Values(RayCase{"TriggersSkippedByDefault", 100, ~0u, false, "Crate"},
-                      RayCase{"TriggersOnRequest", 100, ~0u, true, "Gate"},
-                      RayCase{"LayerMasked", 100, ~(1u << 8), false, ""},
-                      RayCase{"OnlyItsLayer", 100, 1u << 8, true, "Crate"},
-                      RayCase{"TooShort", 8.9f, ~0u, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Raycast, RayFilters,
+                         ::testing::Values(RayCase{"TriggersSkippedByDefault", 100, ~0u, false,
+                                                   "Crate"},
+                                           RayCase{"TriggersOnRequest", 100, ~0u, true, "Gate"},
+                                           RayCase{"LayerMasked", 100, ~(1u << 8), false, ""},
+                                           RayCase{"OnlyItsLayer", 100, 1u << 8, true, "Crate"},
+                                           RayCase{"TooShort", 8.9f, ~0u, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, RaycastAllListsEachColliderNearestFirst) {
     auto hits = physics().raycastAll(from, {0, 0, 1}, 100, ~0u, true);
@@ -89,7 +89,8 @@ TEST_F(QueryTest, CompoundPartsAreHitAsThemselves) {
 }
 
 TEST_F(QueryTest, OverlapSphereHonoursTriggersAndLayers) {
-    EXPECT_EQ(physics().overlapSphere({0, 1.5f, 3.6f}, 1.2f).size(), 1u) << "the crate, not the gate";
+    EXPECT_EQ(physics().overlapSphere({0, 1.5f, 3.6f}, 1.2f).size(), 1u)
+        << "the crate, not the gate";
     EXPECT_EQ(physics().overlapSphere({0, 1.5f, 3.6f}, 1.2f, ~0u, true).size(), 2u);
     EXPECT_TRUE(physics().overlapSphere({0, 1.5f, 3.6f}, 1.2f, ~(1u << 8)).empty());
 }

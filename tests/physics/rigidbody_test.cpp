@@ -1,6 +1,7 @@
 // Bodies in motion: forces in real units, landing, contacts, teleports, copies.
 #include <cmath>
 
+#include "runtime/physics/bullet_access.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace cc::testing {
@@ -173,6 +174,21 @@ TEST_F(PhysicsTest, TemplateCopiesSimulateOnTheirOwn) {
     EXPECT_LT(rbb.velocity().y, 0.0f);
     EXPECT_NEAR(rbb.velocity().z, 3.0f, 1e-4f) << "velocity copied as a setting";
     EXPECT_EQ(prefab.transform().position(), Vec3(0.0f)) << "the template never moves";
+}
+
+// The vehicle package keeps the Bullet body of its car's Rigidbody.
+TEST_F(PhysicsTest, BulletBodyKeepsItsAddressUntilTheComponentLeaves) {
+    GameObject& car = object("Car", {0, 1, 0});
+    box(car, {2, 1, 4});
+    Rigidbody& rb = body(car, 1200);
+    btRigidBody* chassis = bullet::rigidBody(rb);
+    ASSERT_NE(chassis, nullptr);
+    box(object("Spoiler", {0, 1.6f, -2}, &car.transform()), {2, 0.1f, 0.5f});
+    rb.setMass(1300);
+    steps(1);
+    EXPECT_EQ(bullet::rigidBody(rb), chassis) << "rebuilt in place";
+    rb.setEnabled(false);
+    EXPECT_EQ(bullet::rigidBody(rb), nullptr);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(TriggerTest, EachColliderPairEntersStaysAndLeavesOnBothSides) {
 
     c.transform().setPosition({0, 1, 0});  // all three colliders inside
     steps(1);
-    EXPECT_EQ(drain(), (Lines{"Zone enter Body", "Car enter Zone",              //
+    EXPECT_EQ(drain(), (Lines{"Zone enter Body", "Car enter Zone",                 //
                               "Zone enter FrontBumper", "FrontBumper enter Zone",  //
                               "Car enter Zone", "Zone enter RearBumper", "Car enter Zone"}));
     // The receiver sees whether the other collider is a trigger.
@@ -57,14 +57,14 @@ TEST_F(TriggerTest, EachColliderPairEntersStaysAndLeavesOnBothSides) {
 
     c.transform().setPosition({0, 1, 6});  // the front bumper is the first out
     steps(1);
-    EXPECT_EQ(drain(), (Lines{"Zone exit FrontBumper", "FrontBumper exit Zone", "Car exit Zone",
-                              "Zone stay Body", "Car stay Zone", "Zone stay RearBumper",
-                              "Car stay Zone"}));
+    EXPECT_EQ(drain(),
+              (Lines{"Zone exit FrontBumper", "FrontBumper exit Zone", "Car exit Zone",
+                     "Zone stay Body", "Car stay Zone", "Zone stay RearBumper", "Car stay Zone"}));
 
     c.transform().setPosition({0, 1, 30});
     steps(1);
-    EXPECT_EQ(drain(), (Lines{"Zone exit Body", "Car exit Zone", "Zone exit RearBumper",
-                              "Car exit Zone"}));
+    EXPECT_EQ(drain(),
+              (Lines{"Zone exit Body", "Car exit Zone", "Zone exit RearBumper", "Car exit Zone"}));
     steps(1);
     EXPECT_TRUE(drain().empty());
 }
@@ -83,13 +83,12 @@ TEST_P(LeavingTheSimulation, SendsNoExitToAnyone) {
     body(ball, 1, false);
     record(ball);
     steps(2);
-    ASSERT_EQ(drain(), (Lines{"Zone enter Ball", "Ball enter Zone", "Zone stay Ball",
-                              "Ball stay Zone"}));
+    ASSERT_EQ(drain(),
+              (Lines{"Zone enter Ball", "Ball enter Zone", "Zone stay Ball", "Ball stay Zone"}));
 
     GetParam().act(world, ball, z);
     steps(5);
-    for (const std::string& line : drain())
-        EXPECT_EQ(line.find("exit"), std::string::npos) << line;
+    for (const std::string& line : drain()) EXPECT_EQ(line.find("exit"), std::string::npos) << line;
     steps(1);
     EXPECT_TRUE(drain().empty()) << "the pair is forgotten";
 }
@@ -104,13 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
               }},
         Leave{"destroyed", [](World& w, GameObject& b, GameObject&) { w.destroy(b); }},
         Leave{"zone destroyed", [](World& w, GameObject&, GameObject& z) { w.destroy(z); }},
-        Leave{"body removed, leaving two statics",
-              [](World& w, GameObject& b, GameObject&) {
-                  w.destroy(*b.getComponent<Rigidbody>());
-              }}),
+        Leave{
+            "body removed, leaving two statics",
+            [](World& w, GameObject& b, GameObject&) { w.destroy(*b.getComponent<Rigidbody>()); }}),
     [](const auto& info) {
         std::string n = info.param.what;
-        std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        std::replace_if(
+            n.begin(), n.end(), [](char ch) { return !std::isalnum(ch); }, '_');
         return n;
     });
 

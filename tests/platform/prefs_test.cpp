@@ -1,12 +1,20 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <regex>
+#include <string>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -255,11 +263,197 @@ TEST_F(ProfilePrefsFile, WritesThatReturnedSurviveACrash) {
 
 TEST_F(ProfilePrefsFile, FlushMovesTheLogIntoTheDatabaseFile) {
     auto prefs = openProfilePrefs(file);
-    prefs->setInt("coins", 9);
-    // Until a checkpoint the new row lives only in the -wal file.
-    EXPECT_EQ(readAll(file).find("coins"), std::string::npos);
+    // A busy stretch, so the background checkpoints are mid-way when the flush comes.
+    for (int i = 0; i < 300; ++i) prefs->setInt("coins", i);
+    prefs->setString("Name", "written-just-before-flush");
     prefs->flush();
-    EXPECT_NE(readAll(file).find("coins"), std::string::npos);
+    EXPECT_NE(readAll(file).find("written-just-before-flush"), std::string::npos);
+}
+
+std::uintmax_t walBytes(const std::filesystem::path& db) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(db.string() + "-wal", ec);
+    return ec ? 0 : size;
+}
+
+// A 4 KB page plus its 24-byte frame header.
+constexpr std::uintmax_t kWalFrameBytes = 4096 + 24;
+
+// Read from the WAL-index header at the start of the -shm file (sqlite.org/walformat.html): the
+// frames the WAL holds and how many of them a checkpoint has copied into the database.
+struct WalProgress {
+    std::uint32_t frames = 0;
+    std::uint32_t backfilled = 0;
+};
+
+WalProgress walProgress(const std::filesystem::path& db) {
+    const std::string shm = readAll(db.string() + "-shm");
+    WalProgress progress;
+    if (shm.size() < 100) return progress;
+    std::memcpy(&progress.frames, shm.data() + 16, sizeof progress.frames);
+    std::memcpy(&progress.backfilled, shm.data() + 96, sizeof progress.backfilled);
+    return progress;
+}
+
+// Polls until `done` holds; false if it still does not after a generous while.
+bool eventually(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(ProfilePrefsFile, BackgroundCheckpointsKeepTheLogSmallAcrossBursts) {
+    constexpr int kBursts = 10;
+    // Short bursts are caught up with only in the pause after them, long ones also mid-way.
+    constexpr int kShortBurst = 30;
+    constexpr int kLongBurst = 200;
+    std::map<std::string, int> expected;
+    std::uintmax_t largestWal = 0;
+    {
+        auto prefs = openProfilePrefs(file);
+        for (int burst = 0; burst < kBursts; ++burst) {
+            const int writes = burst % 2 ? kLongBurst : kShortBurst;
+            for (int i = 0; i < writes; ++i) {
+                const std::string key = "key" + std::to_string(i % 40);
+                prefs->setInt(key, burst * 1000 + i);
+                expected[key] = burst * 1000 + i;
+            }
+            largestWal = std::max(largestWal, walBytes(file));
+            // No flush: the pause after the burst is the checkpointer's cue.
+            ASSERT_TRUE(eventually([&] {
+                const auto p = walProgress(file);
+                return p.frames > 0 && p.backfilled == p.frames;
+            })) << "burst "
+                << burst << " was never checkpointed";
+        }
+    }
+    // Each caught-up checkpoint lets the next burst start the WAL over, so it never holds much
+    // more than one burst; unchecked it would hold all of them.
+    EXPECT_LT(largestWal, 3 * kLongBurst * kWalFrameBytes);
+    fprintf(stderr, "DEBUG bursts largest %ju\n", largestWal);
+
+    auto prefs = openProfilePrefs(file);
+    for (const auto& [key, value] : expected) EXPECT_EQ(prefs->getInt(key), value) << key;
+}
+
+TEST_F(ProfilePrefsFile, WriteLoopDoesNotGrowTheLogWithoutBound) {
+    constexpr int kWrites = 20000;
+    std::uintmax_t largestWal = 0;
+    {
+        auto prefs = openProfilePrefs(file);
+        for (int i = 1; i <= kWrites; ++i) {
+            prefs->setInt("coins", i);
+            if (i % 100 == 0) largestWal = std::max(largestWal, walBytes(file));
+        }
+    }
+    // Back-to-back writes never leave a background checkpoint the pause it needs to start the
+    // WAL over; unchecked it would reach ~80 MB.
+    EXPECT_LT(largestWal, 24u << 20);
+    fprintf(stderr, "DEBUG storm largest %ju\n", largestWal);
+    EXPECT_EQ(openProfilePrefs(file)->getInt("coins"), kWrites);
+}
+
+TEST_F(ProfilePrefsFile, ClosingLeavesEverythingInTheDatabaseFile) {
+    {
+        auto prefs = openProfilePrefs(file);
+        for (int i = 0; i < 250; ++i) prefs->setInt("coins", i);
+        prefs->setString("Name", "the-last-write");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "profile.db-wal"));
+    EXPECT_NE(readAll(file).find("the-last-write"), std::string::npos);
+}
+
+// A child that writes to the profile as fast as it can and reports each write once it returned.
+class KilledWriter {
+  public:
+    static constexpr int kSlots = 16;
+
+    explicit KilledWriter(const std::filesystem::path& file) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            auto prefs = openProfilePrefs(file);
+            for (std::int32_t i = 1;; ++i) {
+                prefs->setInt("coins", i);
+                prefs->setString("slot" + std::to_string(i % kSlots), std::to_string(i));
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+            }
+        }
+        close(fds[1]);
+        acks_ = fds[0];
+    }
+    ~KilledWriter() {
+        killAndReap();
+        if (acks_ >= 0) close(acks_);
+    }
+
+    // Waits for `count` acknowledged writes, kills the child and returns the last write it
+    // acknowledged; 0 if it died on its own.
+    std::int32_t killAfter(std::int32_t count) {
+        std::int32_t last = 0;
+        while (last < count && readAck(last)) {
+        }
+        if (last < count) return 0;
+        killAndReap();
+        while (readAck(last)) {
+        }
+        return killedBySignal_ ? last : 0;
+    }
+
+  private:
+    bool readAck(std::int32_t& last) {
+        std::int32_t ack;
+        if (acks_ < 0 || read(acks_, &ack, sizeof ack) != sizeof ack) return false;
+        last = ack;
+        return true;
+    }
+    void killAndReap() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        killedBySignal_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    int acks_ = -1;
+    bool killedBySignal_ = false;
+};
+
+TEST(ProfilePrefsKill, AcknowledgedWritesSurviveKillMidWrite) {
+    // Early on, past the first background checkpoints, and past the WAL limit.
+    for (std::int32_t killAt : {50, 3000, 12000}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAt) + " writes");
+        TempDir dir;
+        const auto file = dir / "profile.db";
+        std::int32_t last = 0;
+        {
+            KilledWriter writer(file);
+            last = writer.killAfter(killAt);
+        }
+        ASSERT_GE(last, killAt) << "the writer did not run until it was killed";
+
+        auto prefs = openProfilePrefs(file);
+        EXPECT_TRUE(corruptCopies(dir).empty());
+        // The write after the last acknowledged one may or may not have made it.
+        const int coins = prefs->getInt("coins");
+        EXPECT_TRUE(coins == last || coins == last + 1) << "coins " << coins << ", last " << last;
+        for (int slot = 0; slot < KilledWriter::kSlots; ++slot) {
+            const std::string value = prefs->getString("slot" + std::to_string(slot));
+            ASSERT_FALSE(value.empty()) << "slot " << slot;
+            const int stored = std::stoi(value);
+            const int lastAcked = last - (last - slot) % KilledWriter::kSlots;
+            EXPECT_EQ(stored % KilledWriter::kSlots, slot);
+            EXPECT_GE(stored, lastAcked) << "slot " << slot;
+            EXPECT_LE(stored, last + 1) << "slot " << slot;
+        }
+    }
 }
 
 struct CorruptFixture {

@@ -1,0 +1,58 @@
+#pragma once
+
+// The seam between the window loop (render/window) and the presentation layers
+// that read and feed the world's component state: input, UI drawing and sound.
+// The loop calls them once a frame, in this order:
+//   handleEvent (each SDL event) -> beginFrame -> world.tick -> 3D pass
+//   -> draw (inside an ImGui frame) -> update (audio) -> swap.
+
+#include <memory>
+#include <string_view>
+
+union SDL_Event;
+
+namespace cc {
+class World;
+}
+
+namespace cc::render {
+
+class InputLayer {
+public:
+    virtual ~InputLayer() = default;
+    // Before the tick, once per polled event. The ImGui backend has already seen it.
+    virtual void handleEvent(const SDL_Event& e, World& world) = 0;
+    // After all of this frame's events, before the tick.
+    virtual void beginFrame(World& world) = 0;
+};
+
+// Textures the renderer owns, by the names UI images use: render targets of
+// cameras ("minimap") and the procedural ones ("road", "checker"...). Valid
+// for the current frame; 0 for a name it does not know.
+class TextureLookup {
+public:
+    virtual ~TextureLookup() = default;
+    virtual unsigned glTexture(std::string_view name) const = 0;
+};
+
+class UiLayer {
+public:
+    virtual ~UiLayer() = default;
+    // Once, before the first draw; the lookup outlives the layer.
+    virtual void setTextures(const TextureLookup*) {}
+    // Inside an ImGui frame, after the 3D pass; size of the drawable in pixels.
+    virtual void draw(World& world, int widthPx, int heightPx) = 0;
+};
+
+class AudioLayer {
+public:
+    virtual ~AudioLayer() = default;
+    // After the tick; realDt is the unscaled frame time in seconds.
+    virtual void update(World& world, float realDt) = 0;
+};
+
+std::unique_ptr<InputLayer> makeInputLayer();
+std::unique_ptr<UiLayer> makeUiLayer();
+std::unique_ptr<AudioLayer> makeAudioLayer();
+
+}  // namespace cc::render
