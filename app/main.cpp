@@ -1,5 +1,7 @@
-// City Cruise: the game binary. Headless for now; the window front end plugs in here.
+// City Cruise: the game binary. A window when a display is there, else the
+// headless runner; console scripts always run headless.
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,8 +16,24 @@
 #include "profile/SaveData.h"
 #include "runtime/console/console.h"
 #include "runtime/paths.h"
+#ifdef CITYCRUISE_HAS_WINDOW
+#include "render/window/desktop.h"
+#include "render/window/window_settings.h"
+#endif
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// $XDG_STATE_HOME/citycruise, or ~/.local/state/citycruise.
+fs::path stateDir() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "citycruise";
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : "") / ".local" / "state" / "citycruise";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"City Cruise: an open-world driving game"};
@@ -32,13 +50,25 @@ int main(int argc, char** argv) {
     app.add_option_function<std::uint32_t>(
         "--seed", [&](std::uint32_t s) { seed = s, seedGiven = true; },
         "Seed of the game's random source");
+    bool windowed = false, fullscreen = false;
+    std::string size, scene = "Splash", screenshot;
+    long frames = 0;
+    auto* windowedFlag = app.add_flag("--windowed", windowed, "Window mode for this run");
+    app.add_flag("--fullscreen", fullscreen, "Full screen for this run")->excludes(windowedFlag);
+    app.add_option("--size", size, "Window size for this run, WIDTHxHEIGHT (e.g. 1280x720)");
+    app.add_option("--scene", scene, "Scene to start the window in (default: Splash)");
+    app.add_option("--frames", frames, "Quit the window after N frames")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--screenshot", screenshot, "Save the window's last frame as a PNG file");
     app.set_version_flag("--version", std::string("citycruise ") + CITYCRUISE_VERSION);
     CLI11_PARSE(app, argc, argv);
 
     const fs::path data = dataDir.empty() ? cc::defaultDataDir() : fs::path(dataDir);
     std::error_code ec;
     fs::create_directories(data, ec);
-    cc::initLogging(data / "citycruise.log", true);
+    // Logs are state, not data; a data folder given by hand keeps them too,
+    // so one run's files stay together.
+    cc::initLogging((dataDir.empty() ? stateDir() : data) / "citycruise.log", true);
 
     int exitCode = 0;
     {
@@ -64,9 +94,48 @@ int main(int argc, char** argv) {
             }
             exitCode = console.run(in);
         } else {
+            bool played = false;
+#ifdef CITYCRUISE_HAS_WINDOW
+            if (!headless) {
+                cc::render::DesktopOptions desktop;
+                if (fullscreen) desktop.fullscreen = true;
+                if (windowed) desktop.fullscreen = false;
+                if (!size.empty()) {
+                    int w = 0, h = 0;
+                    if (!cc::render::parseWindowSize(size, w, h)) {
+                        std::cerr << "--size: expected WIDTHxHEIGHT, each from "
+                                  << cc::render::WindowSettings::kMinSize << " to "
+                                  << cc::render::WindowSettings::kMaxSize << ", got " << size
+                                  << "\n";
+                        return 2;
+                    }
+                    desktop.width = w, desktop.height = h;
+                }
+                if (!world.hasScene(scene)) {
+                    std::cerr << "--scene: no scene named " << scene << "\n";
+                    return 2;
+                }
+                desktop.scene = scene;
+                desktop.frames = frames;
+                desktop.screenshot = screenshot;
+                desktop.dataDir = data;
+                std::string why;
+                if (auto code = cc::render::runDesktop(world, desktop, &why)) {
+                    exitCode = *code;
+                    played = true;
+                } else {
+                    std::cout << "No window (" << why << "): running the headless demo.\n";
+                }
+            }
+#else
             if (!headless)
-                std::cout << "This build has no window front end yet: running the headless demo.\n";
-            exitCode = console.runText(cc::kDemoScript);
+                std::cout << "This build has no window front end: running the headless demo.\n";
+#endif
+            if (!played && !screenshot.empty()) {
+                std::cerr << "--screenshot needs a window\n";
+                return 1;
+            }
+            if (!played) exitCode = console.runText(cc::kDemoScript);
         }
         world.applicationQuit();
         world.prefs().flush();

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
+#include <thread>
 #include <vector>
 
 #include "platform/prefs.h"
@@ -30,8 +32,19 @@ void fillProfile(cc::PlayerPrefs& prefs) {
     prefs.setFloat("musicVolume", 1.0f);
 }
 
-// One durable write: a committed upsert to the WAL, as every setInt is. The percentiles show the
-// writes that also ran a WAL checkpoint.
+void reportLatencies(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
+    state.counters["mean_us"] = std::accumulate(micros.begin(), micros.end(), 0.0) / micros.size();
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = micros.back();
+}
+
+// One durable write: a committed upsert to the WAL, as every setInt is. Back to back, this is a
+// write loop, the worst case for checkpoints: the tail shows any write that waited for one.
 void BM_PrefsSetIntDurable(benchmark::State& state) {
     const auto dir = benchDir();
     std::vector<double> micros;
@@ -49,14 +62,34 @@ void BM_PrefsSetIntDurable(benchmark::State& state) {
         }
     }
     std::filesystem::remove_all(dir);
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
-    state.counters["p50_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["p999_us"] = at(0.999);
-    state.counters["max_us"] = micros.back();
+    reportLatencies(state, micros);
 }
 BENCHMARK(BM_PrefsSetIntDurable)->MinTime(2.0);
+
+// The same write with a pause after each, as the game spreads them over frames (range(0) is the
+// pause in microseconds). Checkpoints then overlap writes instead of queueing behind them.
+void BM_PrefsSetIntPaced(benchmark::State& state) {
+    const auto dir = benchDir();
+    const auto pause = std::chrono::microseconds(state.range(0));
+    std::vector<double> micros;
+    {
+        auto prefs = cc::openProfilePrefs(dir / "profile.db");
+        fillProfile(*prefs);
+        micros.reserve(static_cast<std::size_t>(state.max_iterations));
+        int coins = 0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            prefs->setInt("coins", ++coins);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            state.SetIterationTime(took.count());
+            micros.push_back(took.count() * 1e6);
+            std::this_thread::sleep_for(pause);
+        }
+    }
+    std::filesystem::remove_all(dir);
+    reportLatencies(state, micros);
+}
+BENCHMARK(BM_PrefsSetIntPaced)->Arg(2000)->Iterations(3000)->UseManualTime();
 
 void BM_PrefsGetInt(benchmark::State& state) {
     const auto dir = benchDir();

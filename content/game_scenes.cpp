@@ -1,6 +1,8 @@
 #include "content/game_scenes.h"
 
+#include "content/dev/ads_fixture.h"
 #include "content/dev/runtime_fixture.h"
+#include "content/dev/test_track.h"
 #include "frontend/Scenes.h"
 #include "platform/engine.h"
 
@@ -13,6 +15,8 @@ void registerGameScenes(World& world) {
         world.registerScene(std::string(name),
                             [name](World& w, Scene&) { w.createObject(std::string(name)); });
     registerRuntimeFixture(world);
+    registerTestTrack(world);
+    registerAdsFixture(world);
 }
 
 }  // namespace cc

@@ -8,7 +8,7 @@
 // the WAL; it never fsyncs. The fsyncs are in the checkpoints that copy the WAL back into the
 // database file, and those run on a thread of their own with a connection of their own, so a
 // write on the frame thread does not wait for one (they cost 1-2 ms here, tens of ms on a busy
-// disk). The WAL is checkpointed once writes pause or it reaches 100 pages.
+// disk). The WAL is checkpointed once writes pause and every 100 pages it grows.
 //
 // Reads are served from a copy of the table loaded at open and kept in step with every write;
 // a read through SQLite costs several microseconds of locking in WAL mode. The game is the only
@@ -42,11 +42,10 @@ constexpr int kCheckpointPages = 100;
 constexpr std::chrono::milliseconds kCheckpointTick{50};
 // SQLite can only start the WAL over once a checkpoint has caught up with it, which a background
 // checkpoint never does while writes keep arriving faster than it runs. Past this size (16 MB)
-// the frame thread checkpoints itself so the file stops growing. Game code writes nowhere near
-// that often; only a write loop gets here.
+// the frame thread waits for a checkpoint so the file stops growing. Game code writes nowhere
+// near that often; only a write loop gets here. The file then keeps that size until the store
+// closes: no journal_size_limit, since cutting it back costs the next write ~15 ms of ftruncate.
 constexpr int kWalLimitPages = 4096;
-// When the WAL starts over it is cut back to this size, so one burst does not keep its disk.
-constexpr int kWalKeepBytes = 1 << 20;
 // Another process holding the write lock (a second copy of the game, the sqlite3 shell) is
 // waited for briefly rather than failing the write at once.
 constexpr int kBusyTimeoutMs = 100;
@@ -166,7 +165,8 @@ bool copyRows(sqlite3* db, PlayerPrefs& into) {
 }
 
 // Runs the WAL checkpoints of one database on its own thread and its own connection. The frame
-// thread only reports commits to it, through atomics, and never waits for it except in flush().
+// thread only reports commits to it, through atomics, and waits for it only in flush() and past
+// kWalLimitPages.
 class Checkpointer {
   public:
     // `file` must already be in WAL mode. Null, with `error` set, when no thread can be used.
@@ -216,15 +216,17 @@ class Checkpointer {
         if (db_) sqlite3_close_v2(db_);
     }
 
-    // From the frame thread, after each commit. Must not block: no mutex, and the notify is only
-    // a futex wake when the threshold is first crossed. A wake lost to the race with the wait is
-    // picked up at the next tick. Past kWalLimitPages the frame thread checkpoints itself, and a
-    // round here would only make it find the checkpoint lock taken.
+    // From the frame thread, after each commit. Must not block: no mutex, and a futex wake only
+    // once per kCheckpointPages the WAL grows. A wake lost to the race with the wait is picked up
+    // at the next tick. Past kWalLimitPages the frame thread asks for its checkpoint itself.
     void onCommit(int walPages) {
         commits_.fetch_add(1, std::memory_order_relaxed);
-        if (walPages >= kCheckpointPages && walPages < kWalLimitPages &&
-            !nudged_.exchange(true, std::memory_order_relaxed))
+        if (walPages < nudgedAtPages_) nudgedAtPages_ = 0;  // the WAL started over
+        if (walPages - nudgedAtPages_ >= kCheckpointPages && walPages < kWalLimitPages) {
+            nudgedAtPages_ = walPages;
+            nudged_.store(true, std::memory_order_relaxed);
             wake_.notify_one();
+        }
     }
 
     // Blocks until a checkpoint that started after this call has finished.
@@ -291,6 +293,7 @@ class Checkpointer {
     std::thread thread_;
     std::atomic<std::uint64_t> commits_{0};
     std::atomic<bool> nudged_{false};
+    int nudgedAtPages_ = 0;  // the frame thread's own
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable flushed_;
@@ -399,10 +402,8 @@ class SqlitePrefs final : public PlayerPrefs {
         if (mode != "wal")
             logWarn(fmt::format("Profile database {} runs in {} journal mode instead of WAL",
                                 file_.string(), mode));
-        const std::string setup = fmt::format(
-            "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
-            "PRAGMA journal_size_limit={}; {};",
-            kWalKeepBytes, kSchema);
+        const std::string setup =
+            fmt::format("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; {};", kSchema);
         if ((rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail(error, rc);
         // Take the write lock once so a folder where the WAL cannot be written is found now,
@@ -430,15 +431,12 @@ class SqlitePrefs final : public PlayerPrefs {
         sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
     }
 
-    static int onCommit(void* self, sqlite3* db, const char*, int walPages) {
-        auto& prefs = *static_cast<SqlitePrefs*>(self);
-        prefs.checkpointer_->onCommit(walPages);
-        if (walPages >= kWalLimitPages) {
-            const int rc =
-                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            // BUSY: the checkpointer is in the middle of one; the next commit tries again.
-            if (rc != SQLITE_OK && rc != SQLITE_BUSY) prefs.reportFailure("checkpoint", {}, rc);
-        }
+    static int onCommit(void* self, sqlite3*, const char*, int walPages) {
+        auto& checkpointer = *static_cast<SqlitePrefs*>(self)->checkpointer_;
+        checkpointer.onCommit(walPages);
+        // With no write in flight while we wait, the checkpoint catches up and the next write
+        // starts the WAL over.
+        if (walPages >= kWalLimitPages) checkpointer.checkpointNow();
         return SQLITE_OK;
     }
 

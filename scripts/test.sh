@@ -8,4 +8,9 @@ scripts/build.sh "$@"
 dir=build
 [ "${1:-}" = "--sanitize" ] && dir=build-sanitize
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# The window tests need a display: without one, lend them a virtual screen.
+run=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  run=(xvfb-run -a -s '-screen 0 1280x720x24')
+fi
+"${run[@]}" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

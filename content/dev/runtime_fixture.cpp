@@ -2,6 +2,7 @@
 
 #include "content/dev/fixture_behaviours.h"
 #include "platform/physics.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "profile/CashUpdate.h"
 
@@ -15,6 +16,43 @@ Text& label(World& w, Transform& canvas, const std::string& name, const std::str
     t.text = text;
     t.fontSize = 36;
     return t;
+}
+
+MeshRenderer& paint(GameObject& o, MeshKind kind, Vec3 size, Color color) {
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = kind;
+    r.size = size;
+    auto m = std::make_shared<Material>(o.name);
+    m->setColor(color);
+    r.setSharedMaterial(m);
+    return r;
+}
+
+// What the desktop window shows of the scene: a camera, the sun and a look
+// for the ground, the zone and the ball. Headless runs ignore them.
+void addScenery(World& w, GameObject& ground, GameObject& zone, GameObject& ball) {
+    paint(ground, MeshKind::Box, {40, 1, 40}, {0.55f, 0.75f, 0.5f, 1})
+        .sharedMaterial()
+        ->setMainTexture("grass");
+    ground.getComponent<MeshRenderer>()->sharedMaterial()->setMainTextureScale({8, 8});
+    MeshRenderer& zoneLook = paint(zone, MeshKind::Box, {4, 2, 4}, {1.0f, 0.85f, 0.2f, 0.35f});
+    zoneLook.shadowCasting = ShadowCasting::Off;
+    paint(ball, MeshKind::Sphere, {1, 1, 1}, {0.9f, 0.2f, 0.15f, 1});
+
+    GameObject& sign = w.createObject("ZoneSign", &zone.transform());
+    sign.transform().setLocalPosition({0, 2, 0});
+    sign.addComponent<TextMesh>().text = "Zone";
+
+    GameObject& camera = w.createObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform().setPosition({-6, 9, -16});
+    camera.transform().lookAt({3, 0, 0});
+    camera.addComponent<Camera>();
+
+    GameObject& sun = w.createObject("Directional Light");
+    sun.transform().setEulerAngles({50, -30, 0});
+    Light& light = sun.addComponent<Light>();
+    light.shadows = LightShadows::Soft;
 }
 }  // namespace
 
@@ -44,6 +82,7 @@ void registerRuntimeFixture(World& world) {
         ball.transform().setPosition({10, 1, 0});
         ball.addComponent<Rigidbody>().setIsKinematic(true);
         ball.addComponent<SphereCollider>().setRadius(0.5f);
+        addScenery(w, ground, zone, ball);
 
         GameObject& bell = w.createObject("Bell");
         bell.setActive(false);

@@ -61,7 +61,8 @@ void Mixer::render(float* out, int frames) {
             v.position += step;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= double(v.samples->size()); });
+    std::erase_if(
+        voices_, [](const Voice& v) { return !v.loop && v.position >= double(v.samples->size()); });
     // Many voices at once must not wrap around: bend gently toward the limits instead.
     for (int i = 0; i < frames; ++i) out[i] = std::tanh(out[i]);
 }

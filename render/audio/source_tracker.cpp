@@ -22,7 +22,8 @@ const Drivable* drivableAbove(const GameObject& object) {
 
 SoundBank::SoundBank(int sampleRate) : rate_(sampleRate) {
     for (std::size_t k = 0; k < samples_.size(); ++k)
-        samples_[k] = std::make_shared<const std::vector<float>>(synthesize(SoundKind(k), sampleRate));
+        samples_[k] =
+            std::make_shared<const std::vector<float>>(synthesize(SoundKind(k), sampleRate));
 }
 
 float SourceTracker::rateFor(const AudioSource& source, SoundKind kind) const {

@@ -33,9 +33,10 @@ std::vector<std::string> wordsOf(std::string_view name) {
         if (!std::isalnum(u)) {
             flush();
         } else {
-            const bool boundary = (std::isupper(u) && std::islower(static_cast<unsigned char>(prev))) ||
-                                  (bool(std::isdigit(u)) != bool(std::isdigit(static_cast<unsigned char>(prev))) &&
-                                   std::isalnum(static_cast<unsigned char>(prev)));
+            const bool boundary =
+                (std::isupper(u) && std::islower(static_cast<unsigned char>(prev))) ||
+                (bool(std::isdigit(u)) != bool(std::isdigit(static_cast<unsigned char>(prev))) &&
+                 std::isalnum(static_cast<unsigned char>(prev)));
             if (boundary) flush();
             word += char(std::tolower(u));
         }
@@ -82,7 +83,8 @@ std::vector<float> tick(int rate) {
     Noise n;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = float(i) / float(rate);
-        out[i] = (0.35f * std::sin(kTwoPi * 3500.0f * t) + 0.2f * n.next()) * std::exp(-t / 0.0015f);
+        out[i] =
+            (0.35f * std::sin(kTwoPi * 3500.0f * t) + 0.2f * n.next()) * std::exp(-t / 0.0015f);
     }
     return out;
 }
@@ -148,11 +150,13 @@ std::vector<float> dog(int rate) {
     for (float start : starts) {
         float phase = 0.0f;
         const std::size_t from = std::size_t(start * float(rate));
-        for (std::size_t i = from; i < out.size() && i < from + std::size_t(kBark * float(rate)); ++i) {
+        for (std::size_t i = from; i < out.size() && i < from + std::size_t(kBark * float(rate));
+             ++i) {
             const float t = float(i - from) / float(rate);
             const float f0 = 420.0f - 500.0f * t;  // the pitch drops through the bark
             phase += f0 / float(rate);
-            const float env = std::min(1.0f, t / 0.008f) * std::exp(-t / 0.06f) * edgeFade(t, kBark);
+            const float env =
+                std::min(1.0f, t / 0.008f) * std::exp(-t / 0.06f) * edgeFade(t, kBark);
             out[i] += env * (0.28f * voiced(phase, f0, 1100.0f, 500.0f) + 0.12f * n.next());
         }
     }
@@ -186,18 +190,39 @@ struct Song {
 };
 
 // Adds a decaying tone that wraps past the end of the loop to its start.
+// Oscillator and envelope step per sample instead of calling sin and exp:
+// the two music loops hold a few hundred thousand samples each.
 void addNote(std::vector<float>& out, int rate, float start, float length, float hz, float gain,
              float decay, bool soft) {
     const std::size_t from = std::size_t(start * float(rate));
     const std::size_t n = std::size_t(length * float(rate));
-    for (std::size_t k = 0; k < n; ++k) {
+    const double step = kTwoPi * double(hz) / double(rate);
+    const double rotC = std::cos(step), rotS = std::sin(step);
+    double c = 1.0, s = 0.0;  // cos and sin of the phase, turned a step each sample
+    const float fall = std::exp(-1.0f / (decay * float(rate)));
+    float env = 1.0f;
+    const float cycle = float(rate) / hz;
+    for (std::size_t k = 0; k < n && env * gain > 1e-5f; ++k) {  // stop once inaudible
         const float t = float(k) / float(rate);
-        const float ph = kTwoPi * hz * t;
-        // Soft: a mellow pad (sine with a little octave); else a plucked triangle-ish tone.
-        const float wave = soft ? std::sin(ph) + 0.2f * std::sin(2.0f * ph)
-                                : std::asin(std::sin(ph)) * 0.64f;
-        const float env = std::min(1.0f, t / 0.01f) * std::exp(-t / decay) * edgeFade(t, length);
-        out[(from + k) % out.size()] += gain * env * wave;
+        // Soft: a mellow pad (sine with a little octave); else a plucked triangle.
+        float wave;
+        if (soft) {
+            wave = float(s + 0.4 * s * c);  // sin + 0.2 sin(2x)
+        } else {
+            const float frac = std::fmod(float(k) / cycle + 0.25f, 1.0f);
+            wave = 1.0f - 4.0f * std::abs(frac - 0.5f);
+        }
+        out[(from + k) % out.size()] +=
+            gain * env * std::min(1.0f, t / 0.01f) * edgeFade(t, length) * wave;
+        const double nc = c * rotC - s * rotS;
+        s = s * rotC + c * rotS;
+        c = nc;
+        env *= fall;
+        if ((k & 1023) == 1023) {  // keep the turning vector on the unit circle
+            const double r = std::sqrt(c * c + s * s);
+            c /= r;
+            s /= r;
+        }
     }
 }
 
@@ -211,7 +236,8 @@ std::vector<float> music(const Song& song, int rate) {
         const auto& chord = song.chords[b];
         for (int note : chord) addNote(out, rate, t0, bar, noteHz(note), 0.05f, bar, true);
         for (int q = 0; q < 4; ++q)  // bass on every beat
-            addNote(out, rate, t0 + float(q) * beat, beat, noteHz(chord[0] - 24), 0.16f, 0.35f, false);
+            addNote(out, rate, t0 + float(q) * beat, beat, noteHz(chord[0] - 24), 0.16f, 0.35f,
+                    false);
         const int steps = song.drums ? 16 : 8;  // arpeggio in eighths, sixteenths when driving
         for (int s = 0; s < steps; ++s) {
             const int note = chord[s % 3] + (s / 3 % 2 ? 12 : 0);
@@ -224,7 +250,8 @@ std::vector<float> music(const Song& song, int rate) {
             for (std::size_t k = 0; k < std::size_t(0.15f * float(rate)); ++k) {
                 const float t = float(k) / float(rate);
                 const float hz = 50.0f + 100.0f * std::exp(-t / 0.03f);  // the kick's pitch drop
-                out[(kick + k) % out.size()] += 0.35f * std::sin(kTwoPi * hz * t) * std::exp(-t / 0.05f);
+                out[(kick + k) % out.size()] +=
+                    0.35f * std::sin(kTwoPi * hz * t) * std::exp(-t / 0.05f);
             }
             const std::size_t hat = std::size_t((t0 + (float(q) + 0.5f) * beat) * float(rate));
             for (std::size_t k = 0; k < std::size_t(0.04f * float(rate)); ++k) {
@@ -245,10 +272,14 @@ SoundKind soundKindFor(std::string_view clipName) {
         SoundKind kind;
     };
     static constexpr Exact kExact[] = {
-        {"click", SoundKind::Click},          {"engine", SoundKind::Engine},
-        {"ring", SoundKind::Ring},            {"dog", SoundKind::Dog},
-        {"cat", SoundKind::Cat},              {"tick", SoundKind::Tick},
-        {"music_menu", SoundKind::MusicMenu}, {"music_gameplay", SoundKind::MusicGameplay},
+        {"click", SoundKind::Click},
+        {"engine", SoundKind::Engine},
+        {"ring", SoundKind::Ring},
+        {"dog", SoundKind::Dog},
+        {"cat", SoundKind::Cat},
+        {"tick", SoundKind::Tick},
+        {"music_menu", SoundKind::MusicMenu},
+        {"music_gameplay", SoundKind::MusicGameplay},
     };
     for (const Exact& e : kExact)
         if (name == e.name) return e.kind;
@@ -275,18 +306,29 @@ bool loopsSeamlessly(SoundKind kind) {
 
 std::vector<float> synthesize(SoundKind kind, int rate) {
     // C major for the menus (C, Am, F, G); A minor for driving (Am, F, C, G).
-    static constexpr Song kMenu{100.0f, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, false};
-    static constexpr Song kDrive{128.0f, {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}}, true};
+    static constexpr Song kMenu{
+        100.0f, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, false};
+    static constexpr Song kDrive{
+        128.0f, {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}}, true};
     switch (kind) {
-        case SoundKind::Click: return click(rate);
-        case SoundKind::Engine: return engine(rate);
-        case SoundKind::Ring: return ring(rate);
-        case SoundKind::Dog: return dog(rate);
-        case SoundKind::Cat: return cat(rate);
-        case SoundKind::Tick: return tick(rate);
-        case SoundKind::MusicMenu: return music(kMenu, rate);
-        case SoundKind::MusicGameplay: return music(kDrive, rate);
-        case SoundKind::Blip: break;
+        case SoundKind::Click:
+            return click(rate);
+        case SoundKind::Engine:
+            return engine(rate);
+        case SoundKind::Ring:
+            return ring(rate);
+        case SoundKind::Dog:
+            return dog(rate);
+        case SoundKind::Cat:
+            return cat(rate);
+        case SoundKind::Tick:
+            return tick(rate);
+        case SoundKind::MusicMenu:
+            return music(kMenu, rate);
+        case SoundKind::MusicGameplay:
+            return music(kDrive, rate);
+        case SoundKind::Blip:
+            break;
     }
     return blip(rate);
 }

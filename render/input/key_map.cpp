@@ -14,16 +14,32 @@ namespace cc::render {
 namespace {
 
 constexpr std::string_view kActionNames[] = {
-    "throttle", "brake", "left", "right", "handbrake", "nitro",
-    "enterExit", "jump", "ramp", "reset", "pause",
+    "throttle",  "brake", "left", "right", "handbrake", "nitro",
+    "enterExit", "jump",  "ramp", "reset", "pause",
 };
 static_assert(std::size(kActionNames) == kDriveActionCount);
 
 constexpr std::string_view kPadNames[] = {
-    "a",         "b",          "x",         "y",           "back",
-    "start",     "leftshoulder", "rightshoulder", "leftstick", "rightstick",
-    "dpup",      "dpdown",     "dpleft",    "dpright",     "lefttrigger",
-    "righttrigger", "leftx-",  "leftx+",    "lefty-",      "lefty+",
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "start",
+    "leftshoulder",
+    "rightshoulder",
+    "leftstick",
+    "rightstick",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+    "lefttrigger",
+    "righttrigger",
+    "leftx-",
+    "leftx+",
+    "lefty-",
+    "lefty+",
 };
 static_assert(std::size(kPadNames) == kPadInputCount);
 
@@ -102,7 +118,8 @@ KeyMap KeyMap::defaults() {
         {"RightBtn", "SteerRight"});
     set(DriveAction::Handbrake, {K::Space}, {P::A}, {"HandBrakeBtn", "Handbrake"});
     set(DriveAction::Nitro, {K::LeftShift, K::N}, {P::B}, {"NosBtn", "Nitro"});
-    set(DriveAction::EnterExit, {K::F, K::E}, {P::Y}, {"EnterBtn", "ExitBtn", "GetInBtn", "GetOutBtn"});
+    set(DriveAction::EnterExit, {K::F, K::E}, {P::Y},
+        {"EnterBtn", "ExitBtn", "GetInBtn", "GetOutBtn"});
     set(DriveAction::Jump, {K::J}, {P::X}, {"JumpBtn"});
     set(DriveAction::Ramp, {K::T}, {P::LeftShoulder}, {"RampBtn"});
     set(DriveAction::Reset, {K::R}, {P::Back}, {"ResetBtn", "CarReset"});
@@ -122,6 +139,14 @@ std::optional<KeyMap> KeyMap::parse(std::string_view text, std::string* error) {
     }
     KeyMap m = defaults();
     for (const auto& [name, entry] : doc.items()) {
+        if (name == "pauseOnFocusLoss") {
+            if (!entry.is_boolean()) {
+                if (error) *error = "pauseOnFocusLoss: expected true or false";
+                return std::nullopt;
+            }
+            m.pauseOnFocusLoss = entry.get<bool>();
+            continue;
+        }
         const auto action = actionFromName(name);
         if (!action) {
             if (error) *error = "unknown action \"" + name + "\"";
@@ -141,8 +166,8 @@ std::optional<KeyMap> KeyMap::parse(std::string_view text, std::string* error) {
                 ok = readList<PadInput>(value, where, padInputFromName, b.pad, error);
             else if (field == "controls")
                 ok = readList<std::string>(
-                    value, where, [](const std::string& s) { return std::optional(s); },
-                    b.controls, error);
+                    value, where, [](const std::string& s) { return std::optional(s); }, b.controls,
+                    error);
             else if (error)
                 *error = "unknown field \"" + where + "\" (expected keys, pad or controls)";
             if (!ok) return std::nullopt;

@@ -10,8 +10,11 @@
 // File format ($XDG_CONFIG_HOME/citycruise/keymap.json), every part optional:
 //   { "throttle": { "keys": ["W", "up"], "pad": ["righttrigger"],
 //                   "controls": ["RaceBtn", "Throttle"] },
-//     "pause":    { "keys": ["escape"] } }
+//     "pause":    { "keys": ["escape"] },
+//     "pauseOnFocusLoss": true }
 // An action given in the file replaces the lists it names and keeps the rest.
+// "pauseOnFocusLoss" (default false) sends the game an application pause while
+// the window is in the background, as a phone does.
 // Key names are those of keyCodeFromName(); pad names are listed in padInputName().
 #include <array>
 #include <cstddef>
@@ -99,6 +102,8 @@ class KeyMap {
     // decides which of them has a control to press.
     std::vector<DriveAction> actionsFor(KeyCode key) const;
     std::vector<DriveAction> actionsFor(PadInput input) const;
+
+    bool pauseOnFocusLoss = false;
 
   private:
     std::array<ActionBinding, kDriveActionCount> bindings_;

@@ -40,8 +40,9 @@ std::vector<UiNode> uiDrawOrder(const World& world, Vec2 windowSize) {
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.findObjectsOfType<Canvas>())
         if (c->enabled() && c->renderMode == RenderMode::ScreenSpaceOverlay) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     std::vector<UiNode> out;
     for (Canvas* c : canvases) collect(c->gameObject(), *c, windowSize, true, out);
     return out;

@@ -27,9 +27,9 @@ Vec2 canvasScale(const Canvas& canvas, Vec2 windowSize);
 std::vector<UiNode> uiDrawOrder(const World& world, Vec2 windowSize);
 
 struct PointerHit {
-    GameObject* object = nullptr;  // topmost pointer target under the point, if any
+    GameObject* object = nullptr;   // topmost pointer target under the point, if any
     Selectable* control = nullptr;  // the control taking its events: on it or above it
-    Rect controlRect;              // window pixels
+    Rect controlRect;               // window pixels
 };
 
 // The topmost enabled raycast-target graphic or enabled control under `point`

@@ -1,5 +1,8 @@
 // Console commands that place and push bodies.
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
 
 #include "platform/physics.h"
 #include "runtime/console/console.h"
@@ -49,9 +52,52 @@ CommandResult velocityCommand(Console& c, const CommandLine& l) {
     return CommandResult::ok();
 }
 
+// FNV-1a over the exact bits of every body's pose and velocity, in scene order.
+std::uint64_t stateHash(World& world) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    world.forEachObject(
+        [&](GameObject& o) {
+            if (!o.getComponent<Rigidbody>()) return;
+            const Vec3 p = o.transform().position();
+            const Quat q = o.transform().rotation();
+            const Vec3 v = o.getComponent<Rigidbody>()->velocity();
+            mix(o.name.data(), o.name.size());
+            mix(&p, sizeof p);
+            mix(&q, sizeof q);
+            mix(&v, sizeof v);
+        },
+        false);
+    return h;
+}
+
+std::string hex(std::uint64_t v) {
+    char buf[19];
+    std::snprintf(buf, sizeof buf, "0x%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+CommandResult hashCommand(Console& c, const CommandLine& l) {
+    if (!l.args.empty()) return CommandResult::bad("usage: hash");
+    c.out() << "hash = " << hex(stateHash(c.world())) << std::endl;
+    return CommandResult::ok();
+}
+
+CommandResult expectHash(Console& c, const CommandLine& l) {
+    if (l.args.size() != 1) return CommandResult::bad("usage: expect hash 0xHEX");
+    const std::string got = hex(stateHash(c.world()));
+    if (got == l.args[0]) return CommandResult::ok();
+    return CommandResult::failed("expected hash " + l.args[0] + ", got " + got);
+}
+
 }  // namespace
 
 void registerBodyCommands(Console& c) {
+    c.registerCommand("hash", "hash", hashCommand);
+    c.registerExpectation("hash", "expect hash 0xHEX", expectHash);
     c.registerCommand("move", "move PATH X Y Z [YAW]", moveCommand);
     c.registerCommand("velocity", "velocity PATH X Y Z", velocityCommand);
 }

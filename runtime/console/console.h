@@ -86,6 +86,8 @@ void registerUiCommands(Console& console);
 void registerBodyCommands(Console& console);
 // drive, walk, input; expect speed, expect near, expect grounded.
 void registerDriveCommands(Console& console);
+// ads, consent; expect ads, events, impression, impression-record(s), consent.
+void registerAdsCommands(Console& console);
 // Splits a line into words; "double quotes" group words.
 std::vector<std::string> splitWords(const std::string& line);
 // One JSON line describing an object and its components.

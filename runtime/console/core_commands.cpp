@@ -4,6 +4,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/analytics.h"
 #include "platform/prefs.h"
 #include "runtime/console/console.h"
@@ -211,9 +213,56 @@ CommandResult expectEvent(Console& c, const CommandLine& l) {
                                  (seen.empty() ? "none" : seen));
 }
 
+// `expect field PATH Type.field[.sub] =|>|<|!= VALUE`, against what `print` shows.
+CommandResult expectField(Console& c, const CommandLine& l) {
+    const char* usage = "usage: expect field PATH Type.field =|!=|>|< VALUE";
+    if (l.args.size() < 4) return CommandResult::bad(usage);
+    const std::string& op = l.args[2];
+    if (op != "=" && op != "!=" && op != ">" && op != "<") return CommandResult::bad(usage);
+    const size_t dot = l.args[1].find('.');
+    if (dot == std::string::npos) return CommandResult::bad(usage);
+    const std::string type = l.args[1].substr(0, dot);
+    CommandResult err;
+    GameObject* o = c.object(l.args[0], err);
+    if (!o) return err;
+    const nlohmann::json state = nlohmann::json::parse(describeObject(*o));
+    const nlohmann::json* value = nullptr;
+    for (auto& comp : state["components"])
+        if (comp.value("type", "") == type) value = &comp;
+    if (!value) return CommandResult::bad(o->path() + " has no " + type);
+    std::string rest = l.args[1].substr(dot + 1);
+    while (!rest.empty()) {
+        const size_t next = rest.find('.');
+        const std::string key = rest.substr(0, next);
+        if (!value->is_object() || !value->contains(key))
+            return CommandResult::bad(type + " on " + o->path() + " shows no field " + l.args[1]);
+        value = &(*value)[key];
+        rest = next == std::string::npos ? "" : rest.substr(next + 1);
+    }
+    const std::string want = l.rest(3);
+    const std::string got = value->is_string() ? value->get<std::string>() : value->dump();
+    bool ok = false;
+    if (op == ">" || op == "<") {
+        float limit;
+        if (!parseFloat(want, limit)) return CommandResult::bad("not a number: " + want);
+        if (!value->is_number()) return CommandResult::bad(l.args[1] + " is not a number: " + got);
+        const double v = value->get<double>();
+        ok = op == ">" ? v > limit : v < limit;
+    } else {
+        float a, b;
+        const bool equal = got == want || (value->is_number() && parseFloat(want, b) &&
+                                           parseFloat(got, a) && std::abs(a - b) < 1e-4f);
+        ok = (op == "=") == equal;
+    }
+    if (ok) return CommandResult::ok();
+    return CommandResult::failed("expected " + l.args[1] + " of " + o->path() + " " + op + " " +
+                                 want + ", got " + got);
+}
+
 }  // namespace
 
 void registerCoreCommands(Console& c) {
+    c.registerExpectation("field", "expect field PATH Type.field =|!=|>|< VALUE", expectField);
     c.registerCommand("load", "load SCENE", loadCommand);
     c.registerCommand("frames", "frames N", framesCommand);
     c.registerCommand("wait", "wait SECONDS", waitCommand);

@@ -14,12 +14,12 @@ struct NamedColor {
 };
 // The palette designers know from the engines this game was shaped on.
 constexpr NamedColor kNamedColors[] = {
-    {"aqua", 0x00ffff},   {"black", 0x000000},     {"blue", 0x0000ff},    {"brown", 0xa52a2a},
-    {"cyan", 0x00ffff},   {"darkblue", 0x0000a0},  {"fuchsia", 0xff00ff}, {"green", 0x008000},
-    {"grey", 0x808080},   {"gray", 0x808080},      {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},    {"olive", 0x808000},
-    {"orange", 0xffa500}, {"purple", 0x800080},    {"red", 0xff0000},     {"silver", 0xc0c0c0},
-    {"teal", 0x008080},   {"white", 0xffffff},     {"yellow", 0xffff00},
+    {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+    {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+    {"teal", 0x008080},    {"white", 0xffffff},    {"yellow", 0xffff00},
 };
 
 bool sameLetters(std::string_view a, std::string_view b) {
@@ -172,10 +172,18 @@ std::vector<TextRun> parseRichText(std::string_view text, Color base) {
             Style next = stack.back();
             next.opener = tag->kind;
             switch (tag->kind) {
-                case TagKind::Color: next.color = tag->color; break;
-                case TagKind::Bold: next.bold = true; break;
-                case TagKind::Italic: next.italic = true; break;
-                case TagKind::Size: next.size = tag->size; break;
+                case TagKind::Color:
+                    next.color = tag->color;
+                    break;
+                case TagKind::Bold:
+                    next.bold = true;
+                    break;
+                case TagKind::Italic:
+                    next.italic = true;
+                    break;
+                case TagKind::Size:
+                    next.size = tag->size;
+                    break;
             }
             stack.push_back(next);
             applied = true;

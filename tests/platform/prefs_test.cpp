@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -12,8 +13,8 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -192,12 +193,25 @@ void execSql(const std::filesystem::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// profile.db.corrupt-YYYYMMDD-HHMMSS, then -N for the second and later copies in one second.
+bool isCorruptCopyName(std::string_view name) {
+    constexpr std::string_view kPrefix = "profile.db.corrupt-";
+    constexpr std::string_view kStamp = "########-######";
+    if (!name.starts_with(kPrefix)) return false;
+    name.remove_prefix(kPrefix.size());
+    if (name.size() < kStamp.size()) return false;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 0; i < kStamp.size(); ++i)
+        if (kStamp[i] == '#' ? !digit(name[i]) : name[i] != kStamp[i]) return false;
+    name.remove_prefix(kStamp.size());
+    if (name.empty()) return true;
+    return name.size() > 1 && name[0] == '-' && std::all_of(name.begin() + 1, name.end(), digit);
+}
+
 std::vector<std::filesystem::path> corruptCopies(const TempDir& dir) {
-    static const std::regex name(R"(profile\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        const std::string file = entry.path().filename().string();
-        if (std::regex_match(file, name)) found.push_back(entry.path());
+        if (isCorruptCopyName(entry.path().filename().string())) found.push_back(entry.path());
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -323,17 +337,16 @@ TEST_F(ProfilePrefsFile, BackgroundCheckpointsKeepTheLogSmallAcrossBursts) {
             }
             largestWal = std::max(largestWal, walBytes(file));
             // No flush: the pause after the burst is the checkpointer's cue.
-            ASSERT_TRUE(eventually([&] {
+            const bool caughtUp = eventually([&] {
                 const auto p = walProgress(file);
                 return p.frames > 0 && p.backfilled == p.frames;
-            })) << "burst "
-                << burst << " was never checkpointed";
+            });
+            ASSERT_TRUE(caughtUp) << "burst " << burst << " was never checkpointed";
         }
     }
     // Each caught-up checkpoint lets the next burst start the WAL over, so it never holds much
     // more than one burst; unchecked it would hold all of them.
     EXPECT_LT(largestWal, 3 * kLongBurst * kWalFrameBytes);
-    fprintf(stderr, "DEBUG bursts largest %ju\n", largestWal);
 
     auto prefs = openProfilePrefs(file);
     for (const auto& [key, value] : expected) EXPECT_EQ(prefs->getInt(key), value) << key;
@@ -352,7 +365,6 @@ TEST_F(ProfilePrefsFile, WriteLoopDoesNotGrowTheLogWithoutBound) {
     // Back-to-back writes never leave a background checkpoint the pause it needs to start the
     // WAL over; unchecked it would reach ~80 MB.
     EXPECT_LT(largestWal, 24u << 20);
-    fprintf(stderr, "DEBUG storm largest %ju\n", largestWal);
     EXPECT_EQ(openProfilePrefs(file)->getInt("coins"), kWrites);
 }
 

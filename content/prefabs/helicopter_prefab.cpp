@@ -1,0 +1,90 @@
+#include "content/prefabs/helicopter_prefab.h"
+
+#include <memory>
+
+#include "platform/physics.h"
+#include "platform/rendering.h"
+
+namespace cc::prefabs {
+
+namespace {
+
+// A child drawn with one of the front end's models, stretched to `size`.
+GameObject& model(World& world, GameObject& parent, const std::string& mesh, Vec3 position,
+                  Vec3 size, Color paint) {
+    GameObject& o = world.createObject("Model", &parent.transform());
+    o.transform().setLocalPosition(position);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = MeshKind::Custom;
+    r.customMesh = mesh;
+    r.size = size;
+    auto material = std::make_shared<Material>(mesh);
+    material->setColor(paint);
+    r.setSharedMaterial(material);
+    return o;
+}
+
+void solid(World& world, GameObject& root, const std::string& name, Vec3 position, Vec3 size) {
+    GameObject& o = world.createObject(name, &root.transform());
+    o.tag = root.tag;
+    o.transform().setLocalPosition(position);
+    o.addComponent<BoxCollider>().setSize(size);
+}
+
+}  // namespace
+
+HelicopterController& buildHelicopter(GameObject& root, const HelicopterOptions& options) {
+    World& world = root.world();
+    root.tag = "Heli";
+    auto& rb = root.addComponent<Rigidbody>();
+    rb.setMass(options.mass);
+    rb.setAngularDrag(0.5f);
+    rb.setCenterOfMass({0, 1.2f, 0.2f});
+    rb.setIsKinematic(options.parkedKinematic);
+    solid(world, root, "Cabin", {0, 1.35f, 0.3f}, {1.7f, 1.5f, 3.2f});
+    solid(world, root, "Tail", {0, 1.55f, -2.6f}, {0.3f, 0.3f, 3.2f});
+    // Flat runners: skids thinner than this jitter on the ground and never sleep.
+    solid(world, root, "SkidLeft", {-0.75f, 0.1f, 0.3f}, {0.4f, 0.2f, 2.6f});
+    solid(world, root, "SkidRight", {0.75f, 0.1f, 0.3f}, {0.4f, 0.2f, 2.6f});
+    model(world, root, "helicopter", {0, 1.31f, -0.05f}, {8.0f, 2.61f, 8.5f}, options.paint);
+
+    auto& heli = root.addComponent<HelicopterController>();
+    GameObject& panel = world.createObject("ControlPanel", &root.transform());
+    panel.setActive(false);
+    panel.addComponent<HeliControls>().heli = &heli;
+    GameObject& exit = world.createObject("ExitPoint", &root.transform());
+    exit.transform().setLocalPosition({-2.2f, 0, 0.5f});
+    heli.rigidBody = &rb;
+    heli.controlPanel = &panel;
+    heli.exitPoint = &exit.transform();
+    heli.skids = {Vec3(-0.75f, 0, 0.3f), Vec3(0.75f, 0, 0.3f)};
+    return heli;
+}
+
+HelicopterController& spawnHelicopter(World& world, const std::string& name, Vec3 position,
+                                      Quat rotation, Transform* parent,
+                                      const HelicopterOptions& options) {
+    world.beginBuild();  // Awake once the whole tree stands
+    GameObject& root = world.createObject(name, parent);
+    root.transform().setPositionAndRotation(position, rotation);
+    HelicopterController& heli = buildHelicopter(root, options);
+    world.endBuild();
+    return heli;
+}
+
+GameObject& helicopterTemplate(World& world, const std::string& name,
+                               const HelicopterOptions& options) {
+    GameObject& root = world.createTemplate(name);
+    buildHelicopter(root, options);
+    return root;
+}
+
+HeliCamera& buildHeliCamera(World& world, const std::string& name, Transform* target) {
+    GameObject& o = world.createObject(name);
+    o.addComponent<Camera>();
+    auto& cam = o.addComponent<HeliCamera>();
+    cam.target = target;
+    return cam;
+}
+
+}  // namespace cc::prefabs

@@ -1,0 +1,131 @@
+#pragma once
+// The helicopter package: flight on real physics, its follow camera and a
+// reader for its on-screen controls.
+//
+// Lift is the engine force, in newtons, along the helicopter's up axis: it
+// hovers when the engine force equals its weight and climbs with more. While
+// flown, the collective (throttle up, brake down) asks for a climb rate and
+// the engine force spools toward what that needs; the cyclic tilts the
+// helicopter (pitch from forward, roll from right) and the pedals (steer) yaw
+// it. Left alone, the engine force stays where it was: the game sets it to 0
+// when the pilot gets out, and the helicopter settles on its skids.
+//
+// The helicopter is flown while canControl is set and its control panel, if
+// it has one, is shown; held inputs (Drivable) fly it either way. The cyclic
+// comes from setCyclic plus the input axes "Vertical" (forward) and
+// "Horizontal" (right).
+#include <array>
+
+#include "platform/drive_input.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace cc {
+
+class Rigidbody;
+
+struct HeliTuning {
+    float maxEngineForce = 32000;  // N
+    float engineResponse = 15000;  // N/s: how fast the engine force can change
+    float maxClimbRate = 8;        // m/s at full collective up
+    float maxDescentRate = 6;      // m/s at full collective down
+    float climbResponse = 1.5f;    // 1/s: how firmly the climb rate is held
+    float maxTilt = 22;            // degrees of pitch and roll at full cyclic
+    float maxYawRate = 70;         // degrees/s at full pedal
+    float attitudeStiffness = 3;   // 1/s: how fast tilt errors close
+    float attitudeResponse = 6;    // 1/s: how fast the rotation follows
+    float horizontalDrag = 2.3f;   // N per (m/s)²
+    float verticalDrag = 8;        // N per (m/s)²
+    float linearDrag = 300;        // N per m/s, so it stops drifting at low speed
+    float skidProbe = 0.15f;       // m below a skid that still counts as ground
+};
+
+class HelicopterController final : public Behaviour, public Drivable {
+    CC_COMPONENT(HelicopterController)
+  public:
+    HeliTuning tuning;
+    float engineForce = 0;  // N of lift
+    bool canControl = true;
+    Ref<GameObject> controlPanel;  // shown while the player flies
+    Ref<Transform> exitPoint;      // where the pilot stands after getting out
+    Ref<Rigidbody> rigidBody;      // its own body when left empty
+    // Bottom of each skid, local; its ground ray starts a little above.
+    std::array<Vec3, 2> skids{Vec3(-0.75f, 0.0f, 0.3f), Vec3(0.75f, 0.0f, 0.3f)};
+
+    // What the on-screen controls hold this frame; read while flown.
+    void setInput(const DriveInput& input) { controls_ = input; }
+    // Pitch forward and roll right, -1..1, added to the input axes.
+    void setCyclic(float forward, float right);
+    bool isControlled() const;
+    // Engine force that holds it level in the air: its weight.
+    float hoverForce() const;
+    float verticalSpeed() const;  // m/s, up positive
+
+    // Drivable: throttle and brake are the collective, steer the pedals.
+    void holdInput(const DriveInput& input) override;
+    void releaseInput() override;
+    float speedKmh() const override;
+    int wheelCount() const override { return 2; }  // skids
+    int groundedWheels() const override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+    void remapRefs(const CloneMap& map) override;
+    void describe(nlohmann::json& out) const override;
+
+  private:
+    struct Live {  // simulation state: a copy starts fresh
+        Live() = default;
+        Live(const Live&) {}
+        Live& operator=(const Live&) { return *this; }
+        bool holding = false;
+        DriveInput held;
+        std::array<bool, 2> skidGrounded{false, false};
+        int restingFor = 0;  // steps parked and still
+    };
+
+    bool flown() const { return live_.holding || isControlled(); }
+    void probeSkids(Rigidbody& rb);
+
+    DriveInput controls_;
+    float cyclicForward_ = 0, cyclicRight_ = 0;
+    Live live_;
+};
+
+// Follows its target from behind and above, turning with its heading only.
+// Moves its own object in LateUpdate; jumps to its place when shown or given
+// a new target.
+class HeliCamera final : public Behaviour {
+    CC_COMPONENT(HeliCamera)
+  public:
+    Ref<Transform> target;
+    float distance = 13;      // behind, m
+    float height = 5;         // above the target's origin, m
+    float lookHeight = 1.5f;  // the point looked at, above the target's origin
+    float followRate = 4;     // 1/s
+
+    void snap();
+    void OnEnable() override { followed_ = nullptr; }
+    void LateUpdate() override;
+    void remapRefs(const CloneMap& map) override;
+
+  private:
+    Vec3 place() const;
+    const Transform* followed_ = nullptr;  // compared only, never read
+};
+
+// Reads the helicopter HUD's buttons each frame; lets go when hidden.
+class HeliControls final : public Behaviour {
+    CC_COMPONENT(HeliControls)
+  public:
+    Ref<HelicopterController> heli;
+    Ref<Button> up, down, yawLeft, yawRight;  // collective and pedals
+    Ref<Button> forward, back, left, right;   // cyclic
+
+    void Update() override;
+    void OnDisable() override;
+    void remapRefs(const CloneMap& map) override;
+};
+
+}  // namespace cc

@@ -1,0 +1,182 @@
+#include "render/gl/scene_collect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "render/gl/mesh_data.h"
+#include "render/window/pose_interpolator.h"
+
+namespace cc::render {
+
+namespace {
+
+float maxScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+const Material* firstMaterial(const Renderer& r) {
+    const auto& list = r.sharedMaterials();
+    return list.empty() ? nullptr : list.front().get();
+}
+
+void addMesh(SceneFrame& frame, const MeshRenderer& r, const Mat4& world) {
+    DrawItem item;
+    item.renderer = &r;
+    item.mesh = r.mesh;
+    item.size = r.size;
+    if (r.mesh == MeshKind::Custom) item.model = modelNameFor(r.customMesh);
+    // Capsules are built at their size (their caps stay round); the rest
+    // scale a unit mesh.
+    item.matrix = r.mesh == MeshKind::Capsule ? world : world * glm::scale(Mat4(1.0f), r.size);
+    item.center = Vec3(world[3]);
+    item.radius = 0.5f * glm::length(r.size) * maxScale(world);
+    item.layer = r.gameObject().layer;
+    item.material = firstMaterial(r);
+    frame.items.push_back(item);
+}
+
+void addSprite(SceneFrame& frame, const SpriteRenderer& r, const Mat4& world) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Sprite;
+    item.renderer = &r;
+    item.matrix = world * glm::scale(Mat4(1.0f), Vec3(r.flipX ? -1.0f : 1.0f,
+                                                         r.flipY ? -1.0f : 1.0f, 1.0f));
+    item.center = Vec3(world[3]);
+    item.radius = 0.71f * maxScale(world);
+    item.layer = r.gameObject().layer;
+    item.material = firstMaterial(r);
+    item.tint = r.color;
+    frame.items.push_back(item);
+}
+
+void addLine(SceneFrame& frame, const LineRenderer& r, const Mat4& world) {
+    if (r.positions.size() < 2) return;
+    DrawItem item;
+    item.kind = DrawItem::Kind::Line;
+    item.renderer = &r;
+    item.matrix = r.useWorldSpace ? Mat4(1.0f) : world;
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (Vec3 p : r.positions) {
+        const Vec3 w = Vec3(item.matrix * glm::vec4(p, 1.0f));
+        lo = glm::min(lo, w), hi = glm::max(hi, w);
+    }
+    item.center = (lo + hi) * 0.5f;
+    item.radius = glm::length(hi - lo) * 0.5f + r.width;
+    item.layer = r.gameObject().layer;
+    item.material = firstMaterial(r);
+    item.tint = r.color;
+    frame.items.push_back(item);
+}
+
+}  // namespace
+
+Mat4 drawMatrix(const GameObject& object, const PoseInterpolator* poses) {
+    const Mat4 world = object.transform().localToWorldMatrix();
+    if (!poses || poses->empty()) return world;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const Mat4* c = poses->correction(*o)) return *c * world;
+    return world;
+}
+
+SceneFrame collectScene(const World& world, const PoseInterpolator* poses) {
+    SceneFrame frame;
+    world.forEachObject(
+        [&](GameObject& o) {
+            for (const auto& c : o.components()) {
+                if (!c->alive()) continue;
+                Component* comp = c.get();
+                if (auto* r = dynamic_cast<const Renderer*>(comp)) {
+                    if (!r->enabled()) continue;
+                    const Mat4 m = drawMatrix(o, poses);
+                    if (auto* mesh = dynamic_cast<const MeshRenderer*>(r))
+                        addMesh(frame, *mesh, m);
+                    else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(r))
+                        addSprite(frame, *sprite, m);
+                    else if (auto* line = dynamic_cast<const LineRenderer*>(r))
+                        addLine(frame, *line, m);
+                } else if (auto* cam = dynamic_cast<const Camera*>(comp)) {
+                    if (cam->enabled()) frame.cameras.push_back(cam);
+                } else if (auto* light = dynamic_cast<const Light*>(comp)) {
+                    if (!frame.sun && light->enabled() && light->type == LightType::Directional)
+                        frame.sun = light;
+                } else if (auto* text = dynamic_cast<const TextMesh*>(comp)) {
+                    frame.texts.push_back(text);
+                } else if (auto* q = dynamic_cast<const QualitySettings*>(comp)) {
+                    if (!frame.quality) frame.quality = q;
+                }
+            }
+        },
+        false);
+    return frame;
+}
+
+ViewSetup makeView(const Camera& camera, const PoseInterpolator* poses, int width, int height) {
+    ViewSetup v;
+    v.camera = &camera;
+    v.width = std::max(width, 1);
+    v.height = std::max(height, 1);
+    const Mat4 m = drawMatrix(camera.gameObject(), poses);
+    v.position = Vec3(m[3]);
+    const glm::mat3 r(glm::normalize(Vec3(m[0])), glm::normalize(Vec3(m[1])),
+                      glm::normalize(Vec3(m[2])));
+    v.rotation = glm::normalize(glm::quat_cast(r));
+    v.view = viewMatrix(v.position, v.rotation);
+    v.projection = projectionMatrix(camera, float(v.width) / float(v.height));
+    v.viewProjection = v.projection * v.view;
+    return v;
+}
+
+std::vector<const DrawItem*> visibleItems(const SceneFrame& frame, const ViewSetup& view) {
+    std::vector<const DrawItem*> out;
+    const Frustum frustum(view.viewProjection);
+    for (const DrawItem& item : frame.items) {
+        const float distance = glm::length(item.center - view.position);
+        if (!layerVisible(*view.camera, item.layer, distance)) continue;
+        if (!frustum.intersectsSphere(item.center, item.radius)) continue;
+        out.push_back(&item);
+    }
+    return out;
+}
+
+bool shadowsOn(const SceneFrame& frame) {
+    return frame.quality && frame.quality->levelName() == "High";
+}
+
+float textWorldHeight(const TextMesh& text) {
+    const float points = text.fontSize > 0 ? float(text.fontSize) : 13.0f;
+    return text.characterSize * 0.1f * points * std::abs(text.transform().lossyScale().y);
+}
+
+std::vector<TextLabel> projectTexts(const SceneFrame& frame, const ViewSetup& view,
+                                    const PoseInterpolator* poses) {
+    std::vector<TextLabel> out;
+    const float focal =
+        float(view.height) / (2.0f * std::tan(glm::radians(view.camera->fieldOfView) * 0.5f));
+    for (const TextMesh* t : frame.texts) {
+        if (t->text.empty()) continue;
+        const Vec3 at = Vec3(drawMatrix(t->gameObject(), poses)[3]);
+        ScreenPoint p;
+        if (!worldToScreen(view.viewProjection, view.view, at, Vec2(view.width, view.height), p))
+            continue;
+        if (!layerVisible(*view.camera, t->gameObject().layer, glm::length(at - view.position)))
+            continue;
+        TextLabel label;
+        label.text = t->text;
+        label.position = p.pixels;
+        label.pixelHeight = view.camera->orthographic
+                                ? textWorldHeight(*t) * float(view.height) /
+                                      (2.0f * view.camera->orthographicSize)
+                                : textWorldHeight(*t) * focal / p.depth;
+        label.color = t->color;
+        label.anchor = t->anchor;
+        label.depth = p.depth;
+        out.push_back(std::move(label));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const TextLabel& a, const TextLabel& b) { return a.depth > b.depth; });
+    return out;
+}
+
+}  // namespace cc::render

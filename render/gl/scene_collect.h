@@ -1,0 +1,88 @@
+#pragma once
+// What a frame draws, gathered in one walk over the world's active objects,
+// and what each camera sees of it. No GL here, so tests can check culling,
+// placement and 3D text against a scene.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
+#include "render/gl/view_math.h"
+
+namespace cc::render {
+
+class PoseInterpolator;
+
+struct DrawItem {
+    enum class Kind { Mesh, Sprite, Line };
+    Kind kind = Kind::Mesh;
+    const Renderer* renderer = nullptr;
+    MeshKind mesh = MeshKind::Box;
+    std::string_view model;  // resolved model name for MeshKind::Custom; empty draws a box
+    Vec3 size{1.0f};
+    // Local to world for the unit mesh (size folded in), interpolated for bodies.
+    Mat4 matrix{1.0f};
+    Vec3 center{0.0f};  // bounding sphere, world
+    float radius = 0.0f;
+    int layer = 0;
+    const Material* material = nullptr;  // null: plain white
+    Color tint = Color::white();         // sprite and line colours multiply the material's
+};
+
+struct ViewSetup {
+    const Camera* camera = nullptr;
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+    int width = 0, height = 0;  // pixels of the camera's viewport
+};
+
+struct SceneFrame {
+    std::vector<DrawItem> items;
+    std::vector<const Camera*> cameras;  // enabled, in scene order
+    const Light* sun = nullptr;          // the first enabled directional light
+    const QualitySettings* quality = nullptr;
+    std::vector<const TextMesh*> texts;
+};
+
+// One pass over the active objects. `poses` may be null (no interpolation).
+SceneFrame collectScene(const World& world, const PoseInterpolator* poses);
+
+// A world matrix as drawn this frame: the object's, moved with its nearest
+// interpolated body.
+Mat4 drawMatrix(const GameObject& object, const PoseInterpolator* poses);
+
+// The camera's view for a viewport of `width` x `height` pixels.
+ViewSetup makeView(const Camera& camera, const PoseInterpolator* poses, int width, int height);
+
+// Items the camera draws: in its culling mask, within its layer's cull
+// distance and the frustum. Sprites and lines pass the same tests.
+std::vector<const DrawItem*> visibleItems(const SceneFrame& frame, const ViewSetup& view);
+
+// Whether the quality preset casts shadows: only on "High". No
+// QualitySettings in the world reads as "Medium".
+bool shadowsOn(const SceneFrame& frame);
+
+// A 3D text placed on screen, pixels from the top left of the viewport.
+struct TextLabel {
+    std::string text;
+    Vec2 position{0.0f};  // the anchor point
+    float pixelHeight = 0;
+    Color color = Color::white();
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    float depth = 0;  // distance in front of the camera; far labels draw first
+};
+
+// World height of one line of a TextMesh: characterSize tenths of a metre
+// per font point, the font's own size being 13 points, times the object's
+// vertical scale.
+float textWorldHeight(const TextMesh& text);
+
+// Labels of the 3D texts the view sees, farthest first; empty texts,
+// culled layers and anything behind the camera are left out.
+std::vector<TextLabel> projectTexts(const SceneFrame& frame, const ViewSetup& view,
+                                    const PoseInterpolator* poses);
+
+}  // namespace cc::render

@@ -1,0 +1,509 @@
+#include "render/gl/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log.h"
+#include "render/gl/shaders.h"
+#include "render/gl/texture_data.h"
+#include "render/window/pose_interpolator.h"
+
+namespace cc::render {
+
+namespace {
+
+constexpr int kShadowMapSize = 1024;
+constexpr Vec3 kHorizon{0.78f, 0.86f, 0.94f};
+constexpr Vec3 kZenith{0.33f, 0.55f, 0.86f};
+constexpr Vec3 kGroundHaze{0.55f, 0.55f, 0.52f};
+
+bool transparent(const DrawItem& item) {
+    const float alpha = (item.material ? item.material->color().a : 1.0f) * item.tint.a;
+    return alpha < 0.999f;
+}
+
+bool unlit(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::Mesh) return true;
+    return item.material && item.material->shader.find("Unlit") != std::string::npos;
+}
+
+// A ribbon along the line's points, turned toward the camera.
+MeshData ribbon(const LineRenderer& line, const Mat4& toWorld, Vec3 eye) {
+    MeshData m;
+    std::vector<Vec3> p;
+    for (Vec3 q : line.positions) p.push_back(Vec3(toWorld * glm::vec4(q, 1.0f)));
+    float total = 0;
+    for (std::size_t i = 1; i < p.size(); ++i) total += glm::length(p[i] - p[i - 1]);
+    float run = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Vec3 along = p[std::min(i + 1, p.size() - 1)] - p[i > 0 ? i - 1 : 0];
+        Vec3 side = glm::cross(along, eye - p[i]);
+        const float len = glm::length(side);
+        side = len > 1e-6f ? side / len * (line.width * 0.5f) : Vec3(line.width * 0.5f, 0, 0);
+        if (i > 0) run += glm::length(p[i] - p[i - 1]);
+        const float v = line.textureMode == LineTextureMode::Tile
+                            ? run / std::max(line.width, 1e-3f)
+                            : (total > 0 ? run / total : 0.0f);
+        const Vec3 n = glm::normalize(eye - p[i] + Vec3(0, 1e-4f, 0));
+        m.vertices.push_back({p[i] - side, n, {0, v}});
+        m.vertices.push_back({p[i] + side, n, {1, v}});
+    }
+    for (std::uint32_t i = 0; i + 1 < p.size(); ++i) {
+        const std::uint32_t b = i * 2;
+        m.indices.insert(m.indices.end(), {b, b + 1, b + 2, b + 1, b + 3, b + 2});
+    }
+    return m;
+}
+
+void setMatrix(GLint location, const Mat4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+}  // namespace
+
+SceneRenderer::Surface::Surface(unsigned f) {
+    std::string defines = "#version 330 core\n";
+    if (f & kTexture) defines += "#define TEXTURE 1\n";
+    if (f & kCutout) defines += "#define CUTOUT 1\n";
+    if (f & kEmissionMap) defines += "#define EMISSION_MAP 1\n";
+    if (f & kUnlit) defines += "#define UNLIT 1\n";
+    if (f & kFog) defines += "#define FOG 1\n";
+    if (f & kHardShadow) defines += "#define SHADOW_TAPS 1\n";
+    if (f & kSoftShadow) defines += "#define SHADOW_TAPS 4\n";
+    program = ShaderProgram("surface " + std::to_string(f),
+                            (defines + shaders::kSurfaceVertex).c_str(),
+                            (defines + shaders::kSurfaceFragment).c_str());
+    const GLuint id = program.id();
+    auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
+    model = at("uModel");
+    normalMatrix = at("uNormalMatrix");
+    viewProjection = at("uViewProjection");
+    lightViewProjection = at("uLightViewProjection");
+    uvTransform = at("uUvTransform");
+    color = at("uColor");
+    emission = at("uEmission");
+    mainTex = at("uMainTex");
+    emissionTex = at("uEmissionTex");
+    shadowMap = at("uShadowMap");
+    shadowTexel = at("uShadowTexel");
+    shadowBias = at("uShadowBias");
+    sunDirection = at("uSunDirection");
+    sunColor = at("uSunColor");
+    fogColor = at("uFogColor");
+    fogRange = at("uFogRange");
+    depthRange = at("uDepthRange");
+    if (!program.valid()) return;
+    glUseProgram(id);
+    glUniform1i(mainTex, 0);
+    glUniform1i(emissionTex, 1);
+    glUniform1i(shadowMap, 2);
+    glUseProgram(0);
+}
+
+SceneRenderer::Surface& SceneRenderer::surfaceFor(unsigned features) {
+    auto it = surfaces_.find(features);
+    if (it == surfaces_.end())
+        it = surfaces_.emplace(features, std::make_unique<Surface>(features)).first;
+    return *it->second;
+}
+
+SceneRenderer::SceneRenderer()
+    : depth_("depth", shaders::kDepthVertex, shaders::kDepthFragment),
+      sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
+    glGenVertexArrays(1, &emptyVao_);
+    for (MeshKind k :
+         {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Plane, MeshKind::Ramp})
+        primitives_.emplace(k, GpuMesh(makePrimitive(k, Vec3(1.0f))));
+    // Sprites: a unit quad facing -Z, toward a camera that looks along +Z.
+    MeshData q;
+    q.vertices = {{{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 0}},
+                  {{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 0}},
+                  {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 1}},
+                  {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 1}}};
+    q.indices = {0, 1, 2, 0, 2, 3};
+    quad_ = GpuMesh(q);
+    line_ = GpuMesh(MeshData{});
+    for (std::string_view name : kTextureNames) {
+        const TextureData data = makeTexture(name);
+        const GLuint id = textures_.emplace(name, GpuTexture(data)).first->second.id();
+        for (std::size_t i = 3; i < data.rgba.size(); i += 4)
+            if (data.rgba[i] < 255) {
+                cutoutTextures_.insert(id);
+                break;
+            }
+    }
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+unsigned SceneRenderer::glTexture(std::string_view name) const {
+    if (auto it = targets_.find(name); it != targets_.end()) return it->second.texture();
+    return textureFor(std::string(name));
+}
+
+GLuint SceneRenderer::textureFor(const std::string& name) const {
+    if (name.empty()) return 0;
+    if (auto it = textureByName_.find(name); it != textureByName_.end()) return it->second;
+    GLuint id = 0;
+    const std::string_view known = textureNameFor(name);
+    if (auto it = textures_.find(known); it != textures_.end())
+        id = it->second.id();
+    else
+        logWarn("no procedural texture for \"" + name + "\": drawn untextured");
+    textureByName_.emplace(name, id);
+    return id;
+}
+
+const GpuMesh& SceneRenderer::meshFor(const DrawItem& item) {
+    if (item.kind == DrawItem::Kind::Sprite) return quad_;
+    if (item.mesh == MeshKind::Capsule) {
+        const std::array<float, 3> key{item.size.x, item.size.y, item.size.z};
+        auto it = capsules_.find(key);
+        if (it == capsules_.end()) {
+            if (capsules_.size() > 256) capsules_.clear();  // sizes that come and go
+            it = capsules_.emplace(key, GpuMesh(makeCapsule(item.size))).first;
+        }
+        return it->second;
+    }
+    if (item.mesh == MeshKind::Custom && !item.model.empty()) {
+        auto it = models_.find(item.model);
+        if (it == models_.end())
+            it = models_.emplace(item.model, GpuMesh(makeModel(item.model, Vec3(1.0f)))).first;
+        return it->second;
+    }
+    auto it = primitives_.find(item.mesh);
+    return it != primitives_.end() ? it->second : primitives_.at(MeshKind::Box);
+}
+
+void SceneRenderer::render(const World& world, int width, int height,
+                           const PoseInterpolator* poses) {
+    stats_ = {};
+    labels_.clear();
+    const SceneFrame frame = collectScene(world, poses);
+
+    std::vector<const Camera*> cameras = frame.cameras;
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    // The shadow follows the main camera, else the first that draws to the screen.
+    const Camera* focus = Camera::main(world);
+    if (!focus || !focus->targetTexture.empty())
+        for (const Camera* c : cameras)
+            if (c->targetTexture.empty()) {
+                focus = c;
+                break;
+            }
+    ShadowSetup shadow;
+    if (focus && frame.sun && frame.sun->shadows != LightShadows::None && shadowsOn(frame))
+        shadow = renderShadows(frame, makeView(*focus, poses, width, height));
+    stats_.shadows = shadow.on;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_SCISSOR_TEST);
+
+    std::set<std::string_view> clearedTargets;
+    for (const Camera* c : cameras) {
+        if (c->targetTexture.empty()) continue;
+        auto it = targets_.find(c->targetTexture);
+        if (it == targets_.end())
+            it = targets_.emplace(c->targetTexture, RenderTexture(kTargetSize, kTargetSize)).first;
+        const RenderTexture& target = it->second;
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+        const auto vp = viewportPixels(c->viewport, target.width(), target.height());
+        glViewport(vp[0], vp[1], vp[2], vp[3]);
+        glScissor(vp[0], vp[1], vp[2], vp[3]);
+        drawView(frame, makeView(*c, poses, vp[2], vp[3]), shadow);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    bool anyScreen = false;
+    for (const Camera* c : cameras) {
+        if (!c->targetTexture.empty()) continue;
+        const auto vp = viewportPixels(c->viewport, width, height);
+        if (vp[2] <= 0 || vp[3] <= 0) continue;
+        if (!anyScreen) {
+            // Nothing is left of the previous frame where no camera draws.
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+        }
+        anyScreen = true;
+        glViewport(vp[0], vp[1], vp[2], vp[3]);
+        glScissor(vp[0], vp[1], vp[2], vp[3]);
+        const ViewSetup view = makeView(*c, poses, vp[2], vp[3]);
+        drawView(frame, view, shadow);
+        // Labels in window pixels: this viewport's top left is (vp.x, height - top - h).
+        const Vec2 origin{float(vp[0]), float(height - vp[1] - vp[3])};
+        for (TextLabel& l : projectTexts(frame, view, poses)) {
+            l.position += origin;
+            labels_.push_back(std::move(l));
+        }
+    }
+    if (!anyScreen) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width, height);
+        glClearColor(0.08f, 0.08f, 0.1f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    std::stable_sort(labels_.begin(), labels_.end(),
+                     [](const TextLabel& a, const TextLabel& b) { return a.depth > b.depth; });
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
+                                                        const ViewSetup& focus) {
+    ShadowSetup s;
+    if (!depth_.valid()) return s;
+    if (!shadowMap_) shadowMap_ = std::make_unique<ShadowMap>(kShadowMapSize);
+    const float distance = frame.quality ? frame.quality->preset().shadowDistance : 150.0f;
+    const float radius = distance * 0.6f;
+    const Vec3 sunDir = glm::normalize(frame.sun->transform().forward());
+    const Vec3 forward = focus.rotation * kForward;
+    const Vec3 center = focus.position + forward * (distance * 0.35f);
+    const Vec3 up = std::abs(sunDir.y) > 0.99f ? kForward : kUp;
+    const float depthRange = radius * 4.0f;
+    const Mat4 view = glm::lookAt(center - sunDir * (depthRange * 0.5f), center, up);
+    Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, depthRange);
+    // Snap to whole texels so shadow edges do not crawl as the camera moves.
+    glm::vec4 origin = projection * view * glm::vec4(0, 0, 0, 1);
+    origin *= float(kShadowMapSize) * 0.5f;
+    const Vec2 offset = (glm::round(Vec2(origin)) - Vec2(origin)) * (2.0f / float(kShadowMapSize));
+    projection[3][0] += offset.x;
+    projection[3][1] += offset.y;
+    s.viewProjection = projection * view;
+    s.on = true;
+    s.taps = frame.sun->shadows == LightShadows::Soft ? 4 : 1;
+    s.bias = 0.05f / depthRange;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->framebuffer());
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depth_.id());
+    const GLint model = depth_.uniform("uModel");
+    setMatrix(depth_.uniform("uLightViewProjection"), s.viewProjection);
+    const Frustum frustum(s.viewProjection);
+    for (const DrawItem& item : frame.items) {
+        if (item.kind != DrawItem::Kind::Mesh) continue;
+        const ShadowCasting casting = item.renderer->shadowCasting;
+        if (casting == ShadowCasting::Off || transparent(item)) continue;
+        if (!frustum.intersectsSphere(item.center, item.radius)) continue;
+        setMatrix(model, item.matrix);
+        meshFor(item).draw();
+        ++stats_.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return s;
+}
+
+void SceneRenderer::drawSky(const ViewSetup& view) {
+    if (!sky_.valid()) return;
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_.id());
+    setMatrix(sky_.uniform("uInverseViewProjection"), glm::inverse(view.viewProjection));
+    glUniform3fv(sky_.uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
+    glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(kHorizon));
+    glUniform3fv(sky_.uniform("uZenith"), 1, glm::value_ptr(kZenith));
+    glUniform3fv(sky_.uniform("uGround"), 1, glm::value_ptr(kGroundHaze));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
+                             const ShadowSetup& shadow) {
+    ++stats_.cameras;
+    const Camera& cam = *view.camera;
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+        case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClear::SolidColor: {
+            const Color c = cam.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClear::Nothing: break;
+    }
+    const ViewUniforms uniforms = viewUniforms(frame, view, shadow);
+    ++viewSerial_;
+    bound_ = nullptr;
+
+    std::vector<const DrawItem*> items = visibleItems(frame, view);
+    std::vector<const DrawItem*> opaque, blended;
+    for (const DrawItem* i : items) (transparent(*i) ? blended : opaque).push_back(i);
+    auto distance2 = [&](const DrawItem* i) {
+        const Vec3 d = i->center - view.position;
+        return glm::dot(d, d);
+    };
+    // Front to back lets the depth test skip hidden pixels before shading;
+    // cut-out surfaces (which defeat that) after the rest.
+    std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
+        const bool ca = cutoutTextures_.count(mainTextureOf(*a)) > 0;
+        const bool cb = cutoutTextures_.count(mainTextureOf(*b)) > 0;
+        return ca != cb ? cb : distance2(a) < distance2(b);
+    });
+    std::stable_sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
+        if (a->renderer->sortingOrder != b->renderer->sortingOrder)
+            return a->renderer->sortingOrder < b->renderer->sortingOrder;
+        return distance2(a) > distance2(b);
+    });
+
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadow.on ? shadowMap_->texture() : 0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    for (const DrawItem* i : opaque) drawItem(*i, view, uniforms);
+    // The sky only where nothing opaque was drawn: its depth is the far plane.
+    if (cam.clearFlags == CameraClear::Skybox) {
+        drawSky(view);
+        bound_ = nullptr;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem* i : blended) drawItem(*i, view, uniforms);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
+                                                        const ViewSetup& view,
+                                                        const ShadowSetup& shadow) const {
+    const Camera& cam = *view.camera;
+    ViewUniforms u;
+    u.viewProjection = view.viewProjection;
+    u.lightViewProjection = shadow.viewProjection;
+    u.depthRange = {std::max(cam.nearClipPlane, 1e-3f),
+                    std::max(cam.farClipPlane, std::max(cam.nearClipPlane, 1e-3f) + 1e-3f)};
+    if (frame.sun) {
+        u.sunDirection = glm::normalize(frame.sun->transform().forward());
+        const Color c = frame.sun->color;
+        u.sunColor = Vec3(c.r, c.g, c.b) * frame.sun->intensity;
+    }
+    u.shadowBias = shadow.bias;
+    if (shadow.on) u.features |= shadow.taps > 1 ? kSoftShadow : kHardShadow;
+    // Far things fade into the sky instead of popping at the far plane.
+    u.fogColor = cam.clearFlags == CameraClear::SolidColor
+                     ? Vec3(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b)
+                     : kHorizon;
+    u.fogRange = {cam.farClipPlane * 0.6f, cam.farClipPlane};
+    if (!cam.orthographic &&
+        (cam.clearFlags == CameraClear::Skybox || cam.clearFlags == CameraClear::SolidColor))
+        u.features |= kFog;
+    return u;
+}
+
+unsigned SceneRenderer::featuresOf(const DrawItem& item, const ViewUniforms& view) const {
+    unsigned f = view.features;
+    if (!item.renderer->receiveShadows) f &= ~unsigned(kHardShadow | kSoftShadow);
+    if (unlit(item)) f = (f & ~unsigned(kHardShadow | kSoftShadow)) | kUnlit;
+    if (const GLuint tex = mainTextureOf(item)) {
+        f |= kTexture;
+        if (cutoutTextures_.count(tex)) f |= kCutout;
+    }
+    const Material* m = item.material;
+    if (m && m->emissionEnabled() && textureFor(m->getTexture(Material::kEmissionMap)))
+        f |= kEmissionMap;
+    return f;
+}
+
+GLuint SceneRenderer::mainTextureOf(const DrawItem& item) const {
+    const Material* m = item.material;
+    if (m && !m->mainTexture().empty()) return textureFor(m->mainTexture());
+    if (item.kind == DrawItem::Kind::Sprite)
+        return textureFor(static_cast<const SpriteRenderer*>(item.renderer)->sprite);
+    return 0;
+}
+
+void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
+                             const ViewUniforms& uniforms) {
+    Surface& s = surfaceFor(featuresOf(item, uniforms));
+    if (!s.program.valid()) return;
+    if (&s != bound_) {
+        glUseProgram(s.program.id());
+        bound_ = &s;
+    }
+    if (s.viewSerial != viewSerial_) {
+        s.viewSerial = viewSerial_;
+        setMatrix(s.viewProjection, uniforms.viewProjection);
+        setMatrix(s.lightViewProjection, uniforms.lightViewProjection);
+        glUniform3fv(s.sunDirection, 1, glm::value_ptr(uniforms.sunDirection));
+        glUniform3fv(s.sunColor, 1, glm::value_ptr(uniforms.sunColor));
+        glUniform1f(s.shadowTexel, 1.0f / float(kShadowMapSize));
+        glUniform1f(s.shadowBias, uniforms.shadowBias);
+        glUniform3fv(s.fogColor, 1, glm::value_ptr(uniforms.fogColor));
+        glUniform2fv(s.fogRange, 1, glm::value_ptr(uniforms.fogRange));
+        glUniform2fv(s.depthRange, 1, glm::value_ptr(uniforms.depthRange));
+    }
+
+    const Material* m = item.material;
+    const Color base = m ? m->color() : Color::white();
+    glUniform4f(s.color, base.r * item.tint.r, base.g * item.tint.g, base.b * item.tint.b,
+                base.a * item.tint.a);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mainTextureOf(item));
+    Vec3 emission{0.0f};
+    if (m && m->emissionEnabled()) {
+        const Color e = m->emissionColor();
+        emission = {e.r, e.g, e.b};
+        if (const GLuint em = textureFor(m->getTexture(Material::kEmissionMap))) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, em);
+        }
+    }
+    glUniform3fv(s.emission, 1, glm::value_ptr(emission));
+    const Vec2 scale = m ? m->mainTextureScale() : Vec2(1.0f);
+    const Vec2 offset = m ? m->mainTextureOffset() : Vec2(0.0f);
+    glUniform4f(s.uvTransform, scale.x, scale.y, offset.x, offset.y);
+
+    if (item.kind == DrawItem::Kind::Line) {
+        setMatrix(s.model, Mat4(1.0f));
+        glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+        line_.upload(ribbon(*static_cast<const LineRenderer*>(item.renderer), item.matrix,
+                            view.position));
+        glDisable(GL_CULL_FACE);
+        line_.draw();
+        glEnable(GL_CULL_FACE);
+        ++stats_.drawn;
+        return;
+    }
+    setMatrix(s.model, item.matrix);
+    const glm::mat3 linear(item.matrix);
+    glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE,
+                       glm::value_ptr(glm::transpose(glm::inverse(linear))));
+    // The view's Z flip makes outward faces wind clockwise; a mirroring
+    // transform flips them back.
+    const bool mirrored = glm::determinant(linear) < 0;
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    if (item.kind == DrawItem::Kind::Sprite) glDisable(GL_CULL_FACE);
+    meshFor(item).draw();
+    if (item.kind == DrawItem::Kind::Sprite) glEnable(GL_CULL_FACE);
+    ++stats_.drawn;
+}
+
+}  // namespace cc::render

@@ -1,0 +1,122 @@
+#pragma once
+// Draws what the world's renderers, cameras and lights hold.
+//
+// Each frame: cameras that draw into a named texture ("minimap") first, then
+// the screen's cameras from the lowest depth up, each into its viewport and
+// clearing as it says. Opaque surfaces go front to back, transparent ones
+// (colour alpha below 1) after them, back to front within their sorting
+// order. The first directional light lights the scene; it casts shadows when
+// it asks for them and the quality preset is "High".
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine.h"
+#include "render/frontend.h"
+#include "render/gl/gl_objects.h"
+#include "render/gl/scene_collect.h"
+
+namespace cc::render {
+
+class PoseInterpolator;
+
+class SceneRenderer final : public TextureLookup {
+  public:
+    struct Stats {
+        int cameras = 0;  // views drawn, texture targets included
+        int drawn = 0;    // draw calls for scene items, shadow pass excluded
+        int shadowCasters = 0;
+        bool shadows = false;
+    };
+
+    // Needs a current GL 3.3 core context; makes the procedural textures.
+    SceneRenderer();
+    ~SceneRenderer() override;
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws into the bound default framebuffer of `width` x `height` pixels.
+    void render(const World& world, int width, int height, const PoseInterpolator* poses);
+
+    // 3D texts of the screen's cameras in the last render, window pixels
+    // from the top left, farthest first: the overlay draws them.
+    const std::vector<TextLabel>& labels() const { return labels_; }
+    const Stats& stats() const { return stats_; }
+
+    // Camera targets by their name, then procedural textures by theirs.
+    unsigned glTexture(std::string_view name) const override;
+
+    // Side of the square textures cameras draw into.
+    static constexpr int kTargetSize = 512;
+
+  private:
+    struct ShadowSetup {
+        bool on = false;
+        Mat4 viewProjection{1.0f};
+        int taps = 0;
+        float bias = 0;
+    };
+
+    // Features a surface program is compiled with (see shaders.h).
+    enum Feature : unsigned {
+        kTexture = 1,
+        kCutout = 2,
+        kEmissionMap = 4,
+        kUnlit = 8,
+        kFog = 16,
+        kHardShadow = 32,
+        kSoftShadow = 64,
+    };
+    // A surface program and its uniform locations.
+    struct Surface {
+        ShaderProgram program;
+        GLint model, normalMatrix, viewProjection, lightViewProjection, uvTransform, color,
+            emission, mainTex, emissionTex, shadowMap, shadowTexel, shadowBias, sunDirection,
+            sunColor, fogColor, fogRange, depthRange;
+        int viewSerial = -1;  // the view whose uniforms it holds
+        explicit Surface(unsigned features);
+    };
+    // What one view sets on every program it uses.
+    struct ViewUniforms {
+        Mat4 viewProjection{1.0f}, lightViewProjection{1.0f};
+        Vec3 sunDirection{0, -1, 0}, sunColor{0.0f}, fogColor{0.0f};
+        Vec2 fogRange{0.0f}, depthRange{0.0f};
+        float shadowBias = 0;
+        unsigned features = 0;  // fog and shadows, for every item of the view
+    };
+
+    Surface& surfaceFor(unsigned features);
+    unsigned featuresOf(const DrawItem& item, const ViewUniforms& view) const;
+    const GpuMesh& meshFor(const DrawItem& item);
+    GLuint textureFor(const std::string& name) const;
+    // The item's main texture, which says whether it needs the cut-out program.
+    GLuint mainTextureOf(const DrawItem& item) const;
+    ShadowSetup renderShadows(const SceneFrame& frame, const ViewSetup& focus);
+    void drawView(const SceneFrame& frame, const ViewSetup& view, const ShadowSetup& shadow);
+    ViewUniforms viewUniforms(const SceneFrame& frame, const ViewSetup& view,
+                              const ShadowSetup& shadow) const;
+    void drawSky(const ViewSetup& view);
+    void drawItem(const DrawItem& item, const ViewSetup& view, const ViewUniforms& uniforms);
+
+    std::map<unsigned, std::unique_ptr<Surface>> surfaces_;
+    const Surface* bound_ = nullptr;
+    int viewSerial_ = 0;
+    ShaderProgram depth_, sky_;
+    GLuint emptyVao_ = 0;
+    std::map<MeshKind, GpuMesh> primitives_;
+    std::map<std::string_view, GpuMesh> models_;
+    std::map<std::array<float, 3>, GpuMesh> capsules_;
+    GpuMesh quad_, line_;
+    std::map<std::string_view, GpuTexture> textures_;
+    mutable std::unordered_map<std::string, GLuint> textureByName_;
+    std::set<GLuint> cutoutTextures_;  // those with clear texels
+    std::map<std::string, RenderTexture, std::less<>> targets_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    std::vector<TextLabel> labels_;
+    Stats stats_;
+};
+
+}  // namespace cc::render

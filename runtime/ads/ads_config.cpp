@@ -1,0 +1,220 @@
+#include "runtime/ads/ads_config.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/random.h"
+
+namespace cc {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads one object of the file; the first problem wins and names its entry.
+class Reader {
+  public:
+    Reader(const std::string& source, std::string& error) : source_(source), error_(error) {}
+
+    bool fail(const std::string& entry, const std::string& what) {
+        if (error_.empty()) error_ = source_ + ": entry \"" + entry + "\" " + what;
+        return false;
+    }
+    bool ok() const { return error_.empty(); }
+
+    // `j` must be an object holding only `known` entries.
+    bool object(const Json& j, const std::string& path, std::initializer_list<const char*> known) {
+        if (!j.is_object()) return fail(path.empty() ? "(top level)" : path, "must be an object");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool isKnown = false;
+            for (const char* k : known) isKnown = isKnown || it.key() == k;
+            if (!isKnown) return fail(join(path, it.key()), "is not a known setting");
+        }
+        return true;
+    }
+
+    void text(const Json& j, const std::string& path, const char* key, std::string& out,
+              bool required) {
+        if (!ok()) return;
+        auto it = j.find(key);
+        if (it == j.end()) {
+            if (required) fail(join(path, key), "is missing");
+            return;
+        }
+        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+            fail(join(path, key), "must be a non-empty text");
+            return;
+        }
+        out = it->get<std::string>();
+    }
+
+    void number(const Json& j, const std::string& path, const char* key, double& out, double lo,
+                double hi) {
+        if (!ok()) return;
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        if (!it->is_number() || it->get<double>() < lo || it->get<double>() > hi) {
+            std::ostringstream range;
+            range << "must be a number from " << lo << " to " << hi;
+            fail(join(path, key), range.str());
+            return;
+        }
+        out = it->get<double>();
+    }
+
+    void flag(const Json& j, const std::string& path, const char* key, bool& out) {
+        if (!ok()) return;
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        if (!it->is_boolean()) {
+            fail(join(path, key), "must be true or false");
+            return;
+        }
+        out = it->get<bool>();
+    }
+
+    static std::string join(const std::string& path, const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    }
+
+  private:
+    const std::string& source_;
+    std::string& error_;
+};
+
+constexpr double kMaxDelay = 3600.0;
+
+void readAdsSimulation(Reader& r, const Json& j, SimulatedAdsSettings& s) {
+    const std::string path = "simulation.ads";
+    if (!r.object(j, path,
+                  {"initDelay", "loadDelay", "fillRate", "showSeconds", "networks", "revenue",
+                   "outcome", "userConsent", "consentDialogGrants"}))
+        return;
+    r.number(j, path, "initDelay", s.initDelay, 0, kMaxDelay);
+    r.number(j, path, "loadDelay", s.loadDelay, 0, kMaxDelay);
+    r.number(j, path, "fillRate", s.fillRate, 0, 1);
+    r.number(j, path, "showSeconds", s.showSeconds, 0, kMaxDelay);
+    r.number(j, path, "revenue", s.revenue, 0, 1000);
+    r.flag(j, path, "userConsent", s.userConsent);
+    r.flag(j, path, "consentDialogGrants", s.consentDialogGrants);
+    if (!r.ok()) return;
+    if (auto it = j.find("networks"); it != j.end()) {
+        if (!it->is_array() || it->empty()) {
+            r.fail(path + ".networks", "must be a non-empty list of network names");
+            return;
+        }
+        s.networks.clear();
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& name = (*it)[i];
+            // Names are kept exactly, trailing spaces and all: reports depend on them.
+            if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
+                r.fail(path + ".networks[" + std::to_string(i) + "]", "must be a non-empty text");
+                return;
+            }
+            s.networks.push_back(name.get<std::string>());
+        }
+    }
+    if (auto it = j.find("outcome"); it != j.end()) {
+        const auto outcome =
+            it->is_string() ? parseAdOutcome(it->get<std::string>()) : std::nullopt;
+        if (!outcome) {
+            r.fail(path + ".outcome", "must be \"reward\", \"close\" or \"fail\"");
+            return;
+        }
+        s.outcome = *outcome;
+    }
+}
+
+void readConsentSimulation(Reader& r, const Json& j, SimulatedConsentSettings& s) {
+    const std::string path = "simulation.consent";
+    if (!r.object(j, path, {"status", "formAvailable", "delay", "formSeconds"})) return;
+    r.flag(j, path, "formAvailable", s.formAvailable);
+    r.number(j, path, "delay", s.delay, 0, kMaxDelay);
+    r.number(j, path, "formSeconds", s.formSeconds, 0, kMaxDelay);
+    if (!r.ok()) return;
+    if (auto it = j.find("status"); it != j.end()) {
+        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 3) {
+            r.fail(path + ".status",
+                   "must be 0 (unknown), 1 (not required), 2 (required) or "
+                   "3 (obtained)");
+            return;
+        }
+        s.status = ConsentStatus(it->get<int>());
+    }
+}
+
+void readSecondSimulation(Reader& r, const Json& j, SimulatedSecondAnalyticsSettings& s) {
+    const std::string path = "simulation.secondAnalytics";
+    if (!r.object(j, path, {"initDelay"})) return;
+    r.number(j, path, "initDelay", s.initDelay, 0, kMaxDelay);
+}
+
+}  // namespace
+
+std::optional<AdsConfig> parseAdsConfig(const std::string& text, const std::string& source,
+                                        std::string& error) {
+    error.clear();
+    const Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = source + ": not valid JSON";
+        return std::nullopt;
+    }
+    Reader r(source, error);
+    AdsConfig config;
+    AdSettings& g = config.game;
+    if (!r.object(j, "",
+                  {"sdkKey", "rewardedAdUnitId", "secondAnalyticsAppKey", "adPlatform",
+                   "mediationPlatform", "simulation"}))
+        return std::nullopt;
+    r.text(j, "", "sdkKey", g.sdkKey, true);
+    r.text(j, "", "rewardedAdUnitId", g.rewardedAdUnitId, true);
+    r.text(j, "", "adPlatform", g.adPlatform, true);
+    r.text(j, "", "mediationPlatform", g.mediationPlatform, true);
+    r.text(j, "", "secondAnalyticsAppKey", g.secondAnalyticsAppKey, true);
+    if (r.ok() && !isSecondAnalyticsAppKey(g.secondAnalyticsAppKey))
+        r.fail("secondAnalyticsAppKey", "must be 16 lower-case hexadecimal digits");
+    if (!r.ok()) return std::nullopt;
+    if (auto sim = j.find("simulation"); sim != j.end()) {
+        if (!r.object(*sim, "simulation", {"ads", "consent", "secondAnalytics"}))
+            return std::nullopt;
+        if (auto it = sim->find("ads"); it != sim->end()) readAdsSimulation(r, *it, config.ads);
+        if (auto it = sim->find("consent"); it != sim->end() && r.ok())
+            readConsentSimulation(r, *it, config.consent);
+        if (auto it = sim->find("secondAnalytics"); it != sim->end() && r.ok())
+            readSecondSimulation(r, *it, config.secondAnalytics);
+    }
+    if (!r.ok()) return std::nullopt;
+    return config;
+}
+
+std::optional<AdsConfig> loadAdsConfig(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseAdsConfig(text.str(), file.string(), error);
+}
+
+std::filesystem::path defaultAdsConfigPath() {
+    return std::filesystem::path(CITYCRUISE_SOURCE_DIR) / "content" / "data" / "ads.json";
+}
+
+PlatformServices& installSimulatedServices(World& world, const std::filesystem::path& dataDir,
+                                           const AdsConfig& config) {
+    PlatformServices& services = PlatformServices::install(world);
+    services.settings = config.game;
+    services.ads = std::make_shared<SimulatedAdsSdk>(config.ads, &world.random());
+    services.consent = std::make_shared<SimulatedConsentSdk>(config.consent);
+    services.secondAnalytics = std::make_shared<SimulatedSecondAnalytics>(
+        dataDir.empty() ? std::filesystem::path() : dataDir / "impressions.jsonl",
+        config.secondAnalytics);
+    return services;
+}
+
+}  // namespace cc

@@ -1,0 +1,369 @@
+// Navigation mesh on Recast (build) and Detour (queries).
+//
+// Build, per tile of `tileSize` cells: rasterise the triangles that reach the
+// tile (plus a border as wide as the agent, so tiles meet cleanly), drop spans
+// the agent cannot stand on (low overhangs, ledges, no headroom), erode by the
+// agent's radius, split into regions by watershed, trace contours, make
+// polygons with a height detail mesh, and add the tile to one Detour mesh.
+// Walkable polygons get area 0 and flag 1: Detour's filter skips polygons
+// whose flags are 0.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/log.h"
+#include "platform/navigation.h"
+
+namespace cc {
+
+namespace {
+
+constexpr int kMaxPathPolys = 2048;
+constexpr int kMaxCorners = 512;
+constexpr int kQueryNodes = 4096;
+constexpr int kVertsPerPoly = 6;
+constexpr unsigned short kWalkableFlag = 1;  // flag of area 0
+
+struct RecastFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
+template <class T>
+using RcPtr = std::unique_ptr<T, RecastFree>;
+
+int nextPow2(int v) {
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+int log2i(int v) {
+    int r = 0;
+    while ((1 << (r + 1)) <= v) ++r;
+    return r;
+}
+
+struct TileInput {
+    std::vector<int> triangles;  // indices into the geometry's triangles
+};
+
+}  // namespace
+
+struct NavMesh::Impl {
+    RcPtr<dtNavMesh> mesh;
+    RcPtr<dtNavMeshQuery> query;
+};
+
+NavMesh::NavMesh() = default;
+NavMesh::~NavMesh() = default;
+NavMesh::NavMesh(NavMesh&&) noexcept = default;
+NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
+
+bool NavMesh::built() const {
+    return impl_ && impl_->mesh;
+}
+
+void NavMesh::clear() {
+    impl_.reset();
+}
+
+int NavMesh::tileCount() const {
+    if (!built()) return 0;
+    const dtNavMesh& m = *impl_->mesh;
+    int n = 0;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m.getTile(i); t && t->header) ++n;
+    return n;
+}
+
+int NavMesh::polygonCount() const {
+    if (!built()) return 0;
+    const dtNavMesh& m = *impl_->mesh;
+    int n = 0;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m.getTile(i); t && t->header) n += t->header->polyCount;
+    return n;
+}
+
+namespace {
+
+// One tile's polygons as Detour tile data, or null when nothing is walkable there.
+unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const std::vector<float>& verts,
+                         const std::vector<int>& tris, const NavMeshBuildSettings& s, int tx,
+                         int ty, const float* origin, int* dataSize) {
+    rcConfig cfg = base;
+    const float tileWorld = float(cfg.tileSize) * cfg.cs;
+    cfg.bmin[0] = origin[0] + float(tx) * tileWorld - float(cfg.borderSize) * cfg.cs;
+    cfg.bmin[2] = origin[2] + float(ty) * tileWorld - float(cfg.borderSize) * cfg.cs;
+    cfg.bmax[0] = origin[0] + float(tx + 1) * tileWorld + float(cfg.borderSize) * cfg.cs;
+    cfg.bmax[2] = origin[2] + float(ty + 1) * tileWorld + float(cfg.borderSize) * cfg.cs;
+
+    RcPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch))
+        return nullptr;
+    std::vector<unsigned char> areas(tris.size() / 3, RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), int(verts.size() / 3),
+                            tris.data(), int(tris.size() / 3), areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), int(verts.size() / 3), tris.data(), areas.data(),
+                              int(tris.size() / 3), *solid, cfg.walkableClimb))
+        return nullptr;
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return nullptr;
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
+    if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
+    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return nullptr;
+
+    RcPtr<rcContourSet> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return nullptr;
+    if (cset->nconts == 0) return nullptr;
+    RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return nullptr;
+    RcPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                         cfg.detailSampleMaxError, *dmesh))
+        return nullptr;
+    if (pmesh->npolys == 0) return nullptr;
+
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        if (pmesh->areas[i] == RC_WALKABLE_AREA) {
+            pmesh->areas[i] = 0;
+            pmesh->flags[i] = kWalkableFlag;
+        } else {
+            pmesh->flags[i] = 0;
+        }
+    }
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof params);
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    params.tileX = tx;
+    params.tileY = ty;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    if (!dtCreateNavMeshData(&params, &data, dataSize)) return nullptr;
+    return data;
+}
+
+}  // namespace
+
+bool NavMesh::build(const NavMeshGeometry& geo, const NavMeshBuildSettings& s) {
+    clear();
+    if (geo.triangleCount() == 0 || s.cellSize <= 0 || s.cellHeight <= 0 || s.tileSize < 8)
+        return false;
+
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const Vec3& v : geo.vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    if (s.bounds.extents.x > 0 && s.bounds.extents.z > 0) {
+        lo.x = std::max(lo.x, s.bounds.min().x);
+        lo.z = std::max(lo.z, s.bounds.min().z);
+        hi.x = std::min(hi.x, s.bounds.max().x);
+        hi.z = std::min(hi.z, s.bounds.max().z);
+        if (lo.x >= hi.x || lo.z >= hi.z) return false;
+    }
+    lo.y -= 1.0f;
+    hi.y += s.agentHeight + 1.0f;
+
+    rcConfig cfg;
+    std::memset(&cfg, 0, sizeof cfg);
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = int(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = int(s.edgeMaxLength / cfg.cs);
+    cfg.maxSimplificationError = s.edgeMaxError;
+    cfg.minRegionArea = int(s.minRegionArea / (cfg.cs * cfg.cs));
+    cfg.mergeRegionArea = int(s.mergeRegionArea / (cfg.cs * cfg.cs));
+    cfg.maxVertsPerPoly = kVertsPerPoly;
+    cfg.tileSize = s.tileSize;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    cfg.bmin[1] = lo.y;
+    cfg.bmax[1] = hi.y;
+
+    const float tileWorld = float(cfg.tileSize) * cfg.cs;
+    const int tilesX = std::max(1, int(std::ceil((hi.x - lo.x) / tileWorld)));
+    const int tilesZ = std::max(1, int(std::ceil((hi.z - lo.z) / tileWorld)));
+    const int tileBits = log2i(nextPow2(tilesX * tilesZ));
+    if (tileBits > 14) {
+        logError("navigation mesh: " + std::to_string(tilesX * tilesZ) +
+                 " tiles is too many; raise tileSize or cellSize, or set bounds");
+        return false;
+    }
+    const int polyBits = 22 - tileBits;  // leaves Detour its 10 salt bits of 32
+
+    dtNavMeshParams params;
+    std::memset(&params, 0, sizeof params);
+    params.orig[0] = lo.x;
+    params.orig[1] = lo.y;
+    params.orig[2] = lo.z;
+    params.tileWidth = tileWorld;
+    params.tileHeight = tileWorld;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << polyBits;
+    auto impl = std::make_unique<Impl>();
+    impl->mesh.reset(dtAllocNavMesh());
+    if (!impl->mesh || dtStatusFailed(impl->mesh->init(&params))) return false;
+
+    // Triangles to the tiles they reach, border included.
+    std::vector<float> verts;
+    verts.reserve(geo.vertices.size() * 3);
+    for (const Vec3& v : geo.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
+    std::vector<TileInput> tiles(size_t(tilesX * tilesZ));
+    const float border = float(cfg.borderSize) * cfg.cs;
+    for (int t = 0; t < geo.triangleCount(); ++t) {
+        Vec3 tl(std::numeric_limits<float>::max()), th(-std::numeric_limits<float>::max());
+        for (int k = 0; k < 3; ++k) {
+            const Vec3& v = geo.vertices[geo.indices[size_t(t * 3 + k)]];
+            tl = glm::min(tl, v);
+            th = glm::max(th, v);
+        }
+        const int x0 = std::max(0, int(std::floor((tl.x - border - lo.x) / tileWorld)));
+        const int x1 = std::min(tilesX - 1, int(std::floor((th.x + border - lo.x) / tileWorld)));
+        const int z0 = std::max(0, int(std::floor((tl.z - border - lo.z) / tileWorld)));
+        const int z1 = std::min(tilesZ - 1, int(std::floor((th.z + border - lo.z) / tileWorld)));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) tiles[size_t(z * tilesX + x)].triangles.push_back(t);
+    }
+
+    rcContext ctx(false);
+    std::vector<int> tris;
+    for (int z = 0; z < tilesZ; ++z) {
+        for (int x = 0; x < tilesX; ++x) {
+            const TileInput& in = tiles[size_t(z * tilesX + x)];
+            if (in.triangles.empty()) continue;
+            tris.clear();
+            for (int t : in.triangles)
+                for (int k = 0; k < 3; ++k) tris.push_back(int(geo.indices[size_t(t * 3 + k)]));
+            int size = 0;
+            unsigned char* data = buildTile(ctx, cfg, verts, tris, s, x, z, params.orig, &size);
+            if (!data) continue;
+            const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
+            if (header->polyCount > params.maxPolys ||
+                dtStatusFailed(impl->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                logError("navigation mesh: a tile has too many polygons; it was left out");
+                dtFree(data);
+            }
+        }
+    }
+    impl->query.reset(dtAllocNavMeshQuery());
+    if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kQueryNodes)))
+        return false;
+    impl_ = std::move(impl);
+    if (polygonCount() == 0) {
+        impl_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool NavMesh::calculatePath(Vec3 from, Vec3 to, std::uint32_t areaMask, NavMeshPath& out,
+                            float snap) const {
+    out.corners.clear();
+    out.status = NavMeshPathStatus::Invalid;
+    if (!built()) return false;
+    dtNavMeshQuery& q = *impl_->query;
+    dtQueryFilter filter;
+    // Flag bit i is area i; area 0 is all there is today.
+    filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffffu));
+    filter.setExcludeFlags(0);
+    const float ext[3] = {snap, snap * 2.0f, snap};
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    q.findNearestPoly(&from.x, ext, &filter, &startRef, start);
+    q.findNearestPoly(&to.x, ext, &filter, &endRef, end);
+    if (!startRef || !endRef) return false;
+
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int npolys = 0;
+    const dtStatus found =
+        q.findPath(startRef, endRef, start, end, &filter, polys.data(), &npolys, kMaxPathPolys);
+    if (dtStatusFailed(found) || npolys == 0) return false;
+    float target[3] = {end[0], end[1], end[2]};
+    const bool partial =
+        polys[size_t(npolys - 1)] != endRef || dtStatusDetail(found, DT_PARTIAL_RESULT);
+    if (polys[size_t(npolys - 1)] != endRef)
+        q.closestPointOnPoly(polys[size_t(npolys - 1)], end, target, nullptr);
+
+    std::vector<float> corners(kMaxCorners * 3);
+    std::vector<unsigned char> flags(kMaxCorners);
+    std::vector<dtPolyRef> refs(kMaxCorners);
+    int n = 0;
+    if (dtStatusFailed(q.findStraightPath(start, target, polys.data(), npolys, corners.data(),
+                                          flags.data(), refs.data(), &n, kMaxCorners, 0)) ||
+        n == 0)
+        return false;
+    out.corners.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        out.corners.emplace_back(corners[size_t(i * 3)], corners[size_t(i * 3 + 1)],
+                                 corners[size_t(i * 3 + 2)]);
+    out.status = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+    return true;
+}
+
+std::optional<Vec3> NavMesh::samplePosition(Vec3 point, float maxDistance) const {
+    if (!built()) return std::nullopt;
+    dtQueryFilter filter;
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    impl_->query->findNearestPoly(&point.x, ext, &filter, &ref, nearest);
+    if (!ref) return std::nullopt;
+    const Vec3 p(nearest[0], nearest[1], nearest[2]);
+    if (glm::distance(p, point) > maxDistance) return std::nullopt;
+    return p;
+}
+
+float NavMeshPath::length() const {
+    float len = 0;
+    for (size_t i = 1; i < corners.size(); ++i) len += glm::distance(corners[i - 1], corners[i]);
+    return len;
+}
+
+}  // namespace cc

@@ -1,0 +1,80 @@
+// Air drag, down-force and the in-air state; the fuel tank.
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/physics.h"
+#include "platform/vehicle.h"
+
+namespace cc {
+
+namespace {
+constexpr float kStill = 0.5f;  // m/s: below this the air does nothing worth waking a body for
+}
+
+void Aerodynamics::FixedUpdate() {
+    bool anyGrounded = false;
+    for (const Ref<WheelCollider>& w : wheels)
+        if (const WheelCollider* wc = w.get(); wc && wc->isGrounded()) anyGrounded = true;
+    inAir_ = !wheels.empty() && !anyGrounded;
+
+    // The game's ground probe runs here and may set groundFlag.
+    onDownForce.call();
+
+    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
+    if (!rb || rb->isKinematic() || rb->isSleeping()) return;
+    const Vec3 v = rb->velocity();
+    const float speed = glm::length(v);
+    if (speed < kStill) return;
+    Vec3 force = -v * (speed * airDrag);
+    if (!inAir_) force -= (rb->rotation() * kUp) * (downForce * speed * speed);
+    rb->addForce(force);
+    if (inAir_ && groundFlag && airStabilizer > 0) {
+        const Vec3 w = rb->angularVelocity();
+        const Vec3 rollAndPitch = w - kUp * glm::dot(w, kUp);
+        const float dt = world().time().fixedDeltaTime;
+        rb->setAngularVelocity(w - rollAndPitch * std::min(1.0f, airStabilizer * dt));
+    }
+}
+
+void Aerodynamics::describe(nlohmann::json& out) const {
+    out["inAir"] = inAir_;
+    out["groundFlag"] = groundFlag;
+    out["wheels"] = int(wheels.size());
+}
+
+// ---- fuel ---------------------------------------------------------------------------
+
+FuelTank::FuelTank(const FuelTank& o)
+    : Behaviour(o),
+      capacity(o.capacity),
+      fuel(o.fuel),
+      idleConsumption(o.idleConsumption),
+      fullThrottleConsumption(o.fullThrottleConsumption) {}
+
+float FuelTank::fillRatio() const {
+    const float start = startingFuel();
+    return start > 0 ? std::clamp(fuel / start, 0.0f, 1.0f) : 0.0f;
+}
+
+void FuelTank::Start() {
+    startingFuel_ = fuel;
+    car_ = Ref<CarController>(gameObject().getComponent<CarController>());
+}
+
+void FuelTank::FixedUpdate() {
+    CarController* car = car_.get();
+    if (!car || !car->engineRunning) return;
+    const float t = car->throttleInput();
+    const float rate = idleConsumption + (fullThrottleConsumption - idleConsumption) * t;
+    fuel = std::max(0.0f, fuel - rate * world().time().fixedDeltaTime);
+    if (fuel <= 0) car->killEngine();
+}
+
+void FuelTank::describe(nlohmann::json& out) const {
+    out["fuel"] = fuel;
+    out["capacity"] = capacity;
+    out["fillRatio"] = fillRatio();
+}
+
+}  // namespace cc

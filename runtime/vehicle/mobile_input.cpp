@@ -1,0 +1,77 @@
+// The on-screen input reader, a plain button pedal and the nitro gauge display.
+#include <algorithm>
+
+#include "platform/input.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+
+namespace cc {
+
+float ButtonPedal::pedal() const {
+    const Button* b = gameObject().getComponent<Button>();
+    return b && b->isPressed() ? 1.0f : 0.0f;
+}
+
+namespace {
+// A control on a hidden panel (the arrows while the steering wheel is shown) reads 0.
+float valueOf(const Ref<PedalSource>& p) {
+    const PedalSource* s = p.get();
+    return s && s->isActiveAndEnabled() ? std::clamp(s->pedal(), 0.0f, 1.0f) : 0.0f;
+}
+}  // namespace
+
+void MobileInputReader::remapRefs(const CloneMap& map) {
+    for (Ref<PedalSource>* p : {&throttle, &brake, &left, &right, &handbrake, &nitro}) map.remap(*p);
+    map.remap(target);
+}
+
+DriveInput MobileInputReader::read() const {
+    DriveInput in;
+    in.nitro = valueOf(nitro);
+    in.throttle = std::max(valueOf(throttle), in.nitro);
+    in.brake = valueOf(brake);
+    in.handbrake = valueOf(handbrake);
+    const VehicleSceneManager* m = VehicleSceneManager::find(world());
+    switch (m ? m->mobileController : MobileController::TouchScreen) {
+        case MobileController::TouchScreen:
+            in.steer = valueOf(right) - valueOf(left);
+            break;
+        case MobileController::Gyro:
+            in.steer = world().input().acceleration().x * gyroSensitivity;
+            break;
+        case MobileController::SteeringWheel:
+            in.steer = world().input().getAxis(steeringWheelAxis);
+            break;
+    }
+    in.steer = std::clamp(in.steer, -1.0f, 1.0f);
+    return in;
+}
+
+CarController* MobileInputReader::car() const {
+    if (CarController* t = target.get()) return t;
+    const VehicleSceneManager* m = VehicleSceneManager::find(world());
+    return m && m->playerRegistered() ? m->activePlayerVehicle() : nullptr;
+}
+
+void MobileInputReader::Update() {
+    CarController* c = car();
+    if (CarController* old = fed_.get(); old && old != c) old->setInput({});
+    fed_ = Ref<CarController>(c);
+    if (c) c->setInput(read());
+}
+
+void MobileInputReader::OnDisable() {
+    if (CarController* c = fed_.get()) c->setInput({});
+    fed_.reset();
+}
+
+void NitroGauge::LateUpdate() {
+    Image* image = gameObject().getComponent<Image>();
+    const CarController* c = car.get();
+    if (!c)
+        if (const VehicleSceneManager* m = VehicleSceneManager::find(world()))
+            c = m->activePlayerVehicle();
+    if (image && c) image->setFillAmount(c->nitroFill());
+}
+
+}  // namespace cc

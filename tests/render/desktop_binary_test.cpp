@@ -1,0 +1,74 @@
+// The game binary's window flags, end to end. Runs that open a window skip without a display.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+
+#include "tests/e2e/binary_runner.h"
+#include "tests/platform/temp_dir.h"
+
+namespace cc::test {
+namespace {
+
+class DesktopBinary : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Settings and logs of these runs stay in the test's folder.
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    }
+    // A real display: SDL's stand-ins for none (offscreen, dummy) do not count.
+    static bool haveDisplay() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return driver != "offscreen" && driver != "dummy";
+    }
+    std::string data() const { return "--data-dir " + (dir / "data").string() + " "; }
+    cc::testing::TempDir dir;
+};
+
+TEST_F(DesktopBinary, HelpListsTheWindowOptions) {
+    RunResult help = runGame("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option :
+         {"--windowed", "--fullscreen", "--size", "--scene", "--frames", "--screenshot"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+TEST_F(DesktopBinary, BadWindowFlagsAreRefusedBeforeAWindowOpens) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    for (Case c : {Case{"--scene Nowhere", "no scene named Nowhere"},
+                   {"--size 12x12", "--size: expected WIDTHxHEIGHT"},
+                   {"--size big", "--size: expected WIDTHxHEIGHT"}}) {
+        RunResult r = runGame(data() + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    EXPECT_NE(runGame(data() + "--windowed --fullscreen").exitCode, 0);
+}
+
+TEST_F(DesktopBinary, RendersTheChosenSceneToAScreenshot) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    const auto png = dir / "fixture.png";
+    RunResult r = runGame(data() + "--scene RuntimeFixture --frames 3 --size 480x320 --screenshot " +
+                          png.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int w = 0, h = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(png.c_str(), &w, &h, &channels)) << r.output;
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 320);
+    // The first run leaves the default settings for the player to edit.
+    EXPECT_TRUE(std::filesystem::exists(dir / "config" / "citycruise" / "settings.json"));
+    const std::string settings =
+        cc::testing::readAll(dir / "config" / "citycruise" / "settings.json");
+    EXPECT_NE(settings.find("1280"), std::string::npos) << "--size is for this run only";
+}
+
+}  // namespace
+}  // namespace cc::test

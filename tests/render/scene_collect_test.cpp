@@ -1,0 +1,140 @@
+// What a frame draws: which objects, where, seen by which camera, with which 3D texts.
+#include <gtest/gtest.h>
+
+#include "platform/rendering.h"
+#include "platform/ui.h"
+#include "render/gl/scene_collect.h"
+
+namespace cc::render {
+namespace {
+
+class SceneCollect : public ::testing::Test {
+  protected:
+    World world;
+    Camera& camera = makeCamera();
+
+    Camera& makeCamera() {
+        GameObject& o = world.createObject("Main Camera");
+        o.tag = "MainCamera";
+        Camera& c = o.addComponent<Camera>();
+        c.farClipPlane = 300;
+        return c;
+    }
+    MeshRenderer& box(const char* name, Vec3 at, int layer = 0) {
+        GameObject& o = world.createObject(name);
+        o.transform().setPosition(at);
+        o.layer = layer;
+        return o.addComponent<MeshRenderer>();
+    }
+    ViewSetup view() { return makeView(camera, nullptr, 200, 100); }
+    std::vector<std::string> seen() {
+        const SceneFrame frame = collectScene(world, nullptr);
+        std::vector<std::string> names;
+        for (const DrawItem* i : visibleItems(frame, view()))
+            names.push_back(i->renderer->gameObject().name);
+        return names;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(SceneCollect, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
+    box("Shown", {0, 0, 10});
+    box("Disabled", {0, 0, 10}).setEnabled(false);
+    box("Hidden", {0, 0, 10}).gameObject().setActive(false);
+    GameObject& parent = world.createObject("Parent");
+    world.createObject("Child", &parent.transform()).addComponent<MeshRenderer>();
+    parent.transform().setPosition({0, 0, 12});
+    parent.setActive(false);
+    EXPECT_EQ(seen(), (Names{"Shown"}));
+}
+
+TEST_F(SceneCollect, CamerasCullByFrustumLayerDistanceAndMask) {
+    box("Ahead", {0, 0, 20});
+    box("Behind", {0, 0, -20});
+    box("FarOnLayer3", {0, 0, 120}, 3);
+    box("NearOnLayer3", {0, 0, 60}, 3);
+    box("Masked", {0, 0, 20}, 5);
+    box("PastFar", {0, 0, 400});
+    camera.layerCullDistances[3] = 100;
+    camera.cullingMask = ~(1u << 5);
+    EXPECT_EQ(seen(), (Names{"Ahead", "NearOnLayer3"}));
+}
+
+TEST_F(SceneCollect, MatricesCarryTheSizeAndTheHierarchy) {
+    GameObject& car = world.createObject("Car");
+    car.transform().setPosition({5, 0, 0});
+    car.transform().setLocalScale(Vec3(2.0f));
+    GameObject& wheel = world.createObject("Wheel", &car.transform());
+    wheel.transform().setLocalPosition({1, 0, 0});
+    MeshRenderer& r = wheel.addComponent<MeshRenderer>();
+    r.mesh = MeshKind::Cylinder;
+    r.size = {0.5f, 0.2f, 0.5f};
+    const SceneFrame frame = collectScene(world, nullptr);
+    const DrawItem* item = nullptr;
+    for (const DrawItem& i : frame.items)
+        if (i.renderer == &r) item = &i;
+    ASSERT_NE(item, nullptr);
+    // The unit mesh's corner (0.5, 0.5, 0.5) lands at the scaled, placed corner.
+    const Vec3 corner = Vec3(item->matrix * glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_NEAR(glm::distance(corner, Vec3(7.5f, 0.2f, 0.5f)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(item->center, Vec3(7, 0, 0)), 0, 1e-5f);
+    EXPECT_NEAR(item->radius, glm::length(r.size), 1e-5f);  // half the diagonal, scaled by 2
+}
+
+TEST_F(SceneCollect, FrameFindsTheSunCustomModelsAndQuality) {
+    GameObject& lamp = world.createObject("Lamp");
+    lamp.addComponent<Light>().type = LightType::Point;
+    GameObject& sun = world.createObject("Sun");
+    sun.addComponent<Light>();
+    MeshRenderer& heli = box("Heli", {0, 0, 10});
+    heli.mesh = MeshKind::Custom;
+    heli.customMesh = "RescueHelicopter";
+    SceneFrame frame = collectScene(world, nullptr);
+    ASSERT_NE(frame.sun, nullptr);
+    EXPECT_EQ(&frame.sun->gameObject(), &sun);
+    ASSERT_EQ(frame.items.size(), 1u);
+    EXPECT_EQ(frame.items[0].model, "helicopter");
+    EXPECT_EQ(frame.cameras.size(), 1u);
+}
+
+TEST_F(SceneCollect, OnlyTheHighPresetCastsShadows) {
+    EXPECT_FALSE(shadowsOn(collectScene(world, nullptr))) << "no preset reads as Medium";
+    QualitySettings& q = world.createObject("Quality").addComponent<QualitySettings>();
+    for (auto [level, shadows] : {std::pair{"Low", false}, {"Medium", false}, {"High", true}}) {
+        ASSERT_TRUE(q.setLevel(level));
+        EXPECT_EQ(shadowsOn(collectScene(world, nullptr)), shadows) << level;
+    }
+}
+
+TEST_F(SceneCollect, TextsShrinkWithDistanceAndSkipWhatTheCameraCannotSee) {
+    auto text = [&](const char* name, Vec3 at, const char* content, int layer = 0) {
+        GameObject& o = world.createObject(name);
+        o.transform().setPosition(at);
+        o.layer = layer;
+        TextMesh& t = o.addComponent<TextMesh>();
+        t.text = content;
+        t.anchor = TextAnchor::LowerCenter;
+        return &t;
+    };
+    text("Near", {0, 0, 10}, "near");
+    text("Far", {0, 0, 20}, "far");
+    text("Behind", {0, 0, -10}, "behind");
+    text("Empty", {0, 0, 10}, "");
+    text("Culled", {0, 0, 10}, "culled", 4);
+    camera.cullingMask = ~(1u << 4);
+    const SceneFrame frame = collectScene(world, nullptr);
+    const auto labels = projectTexts(frame, view(), nullptr);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, "far");  // farthest first, so near ones draw over them
+    EXPECT_EQ(labels[1].text, "near");
+    EXPECT_NEAR(labels[0].pixelHeight * 2, labels[1].pixelHeight, 1e-3f);
+    EXPECT_NEAR(labels[1].position.x, 100, 1e-3f);
+    EXPECT_EQ(labels[1].anchor, TextAnchor::LowerCenter);
+    // 1.3 m lines at 10 m under a 60 degree view, 100 pixels high.
+    EXPECT_NEAR(labels[1].pixelHeight, 1.3f * 100 / (2 * std::tan(glm::radians(30.0f))) / 10,
+                1e-3f);
+}
+
+}  // namespace
+}  // namespace cc::render
