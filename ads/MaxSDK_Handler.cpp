@@ -24,7 +24,9 @@ void MaxSDK_Handler::Awake() {
     if (Instance == nullptr) {
         Instance = this;
     } else {
-        // A later scene holds the service too: the first one stays the only one.
+        // A later scene holds the service too: the first one stays the only one. Hidden at
+        // once, so callers looking the service up by type this frame find the first.
+        gameObject().setActive(false);
         world().destroy(gameObject());
         return;
     }
@@ -33,7 +35,7 @@ void MaxSDK_Handler::Awake() {
 }
 
 void MaxSDK_Handler::Start() {
-    // A duplicate's object goes at the end of the frame, which can come after this first frame.
+    // Only the first one starts anything.
     if (Instance != this) return;
     services_ = PlatformServices::of(world());
     AdsSdk* ads = sdk();

@@ -6,6 +6,8 @@ namespace cc {
 
 void SoundManager::Awake() {
     if (instance != nullptr && instance != this) {
+        // Hidden at once, so its music does not start for the frame it has left.
+        gameObject().setActive(false);
         world().destroy(gameObject());
         return;
     }
@@ -14,7 +16,7 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
-    // A duplicate's object goes at the end of the frame, which can come after this first frame.
+    // Only the first one starts anything.
     if (instance != this) return;
     playMainMenuSound();
 }

@@ -115,7 +115,8 @@ class TrafficCar final : public Behaviour {
     float wheelBase = 2.6f;       // m; the body points from rear to front axle along the lane
     float rideHeight = 0.0f;      // m, object origin above the lane line
     float sensorHeight = 0.6f;    // m above the lane line, where obstacle rays run
-    float sensorRange = 30.0f;    // m ahead it looks for obstacles
+    float sensorRange = 30.0f;    // m beyond its front it looks for obstacles; enough to stop
+                                  // from 50 km/h, raise it for faster lanes
     std::uint32_t obstacleMask = ~0u;
 
     // Puts the car on `lane` at arc length `s` at once (a teleport), moving at `speed` m/s.

@@ -272,7 +272,7 @@ struct CarTuning {
     float downshiftRpm = 2800;
     float maxSpeedKmh = 220;     // no drive beyond, but with nitro 20% more
     float maxReverseKmh = 35;
-    float engineBrakeForce = 500;  // N at the powered wheels off the throttle, engine running
+    float engineBrakeForce = 900;  // N at the powered wheels off the throttle
 
     float brakeForce = 11000;     // N, the whole car at full pedal
     float handbrakeForce = 8000;  // N, shared by the handbrake axles
@@ -333,7 +333,7 @@ class CarController final : public Behaviour, public Drivable {
     int appliedHandlingPreset() const;
 
     // The nitro gauge: 1 full .. 0 empty. Burns while the nitro pedal is
-    // held and anything is left, refills slowly otherwise.
+    // held and anything is left, refills slowly once it is let go.
     float nitroFill() const { return live_.nitroFill; }
     void setNitroFill(float fill);
     bool nitroBurning() const { return live_.nitroBurning; }
@@ -406,16 +406,13 @@ class Aerodynamics final : public Behaviour {
     // Set by the game each step: there is ground below within its probe's reach.
     bool groundFlag = true;
     // No wheel touched the ground at the last physics step.
-    bool inAir() const { return inAir_; }
+    bool inAir() const;
 
     Hooks<> onDownForce;
 
     void FixedUpdate() override;
     void remapRefs(const CloneMap& map) override { map.remap(wheels); }
     void describe(nlohmann::json& out) const override;
-
-  private:
-    bool inAir_ = false;
 };
 
 // ---- fuel -------------------------------------------------------------------------

@@ -6,7 +6,11 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh "$@"
 dir=build
-[ "${1:-}" = "--sanitize" ] && dir=build-sanitize
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-sanitize
+  # Leaks inside the system's D-Bus library, reached through SDL, are not ours.
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The window tests need a display: without one, lend them a virtual screen.
 run=()

@@ -1,5 +1,7 @@
 #include "content/dev/test_track.h"
 
+#include "content/dev/track_probe.h"
+
 #include "content/prefabs/bike_prefab.h"
 #include "content/prefabs/car_prefab.h"
 #include "content/prefabs/character_prefab.h"
@@ -47,6 +49,7 @@ void buildTestTrack(World& w) {
     disableCamera(prefabs::buildCharacterCamera(w, character, "TpsCam").gameObject());
 
     w.createObject("NavMesh").addComponent<NavMeshSurface>();
+    w.createObject("TrackProbe").addComponent<TrackProbe>().car = Ref<CarController>(car);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "content/world/world_props.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics.h"
 
 namespace cc::props {
@@ -36,8 +39,26 @@ GameObject& solidBox(World& world, const std::string& name, Vec3 centre, Vec3 si
 
 GameObject& ground(World& world, const std::string& name, Vec3 centreOnTop, Vec2 size,
                    MaterialPtr material, float thickness) {
-    return solidBox(world, name, centreOnTop - Vec3(0, thickness / 2, 0),
-                    {size.x, thickness, size.y}, std::move(material));
+    // Bullet's ray tests lose millimetres to centimetres against boxes hundreds
+    // of metres wide, which wheel rays feel as jitter: lay big ground as tiles.
+    constexpr float kTile = 100.0f;
+    GameObject& root = world.createObject(name);
+    root.transform().setPosition(centreOnTop);
+    const int nx = std::max(1, int(std::ceil(size.x / kTile)));
+    const int nz = std::max(1, int(std::ceil(size.y / kTile)));
+    const Vec2 tile{size.x / float(nx), size.y / float(nz)};
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            GameObject& t = world.createObject(
+                name + "_" + std::to_string(i) + "_" + std::to_string(j), &root.transform());
+            t.transform().setLocalPosition({(float(i) + 0.5f) * tile.x - size.x / 2, -thickness / 2,
+                                            (float(j) + 0.5f) * tile.y - size.y / 2});
+            t.addComponent<BoxCollider>().setSize({tile.x, thickness, tile.y});
+        }
+    // One surface to draw, so the texture runs on across the tiles.
+    GameObject& surface = world.createObject(name + "Surface", &root.transform());
+    look(surface, MeshKind::Plane, {size.x, 0, size.y}, std::move(material));
+    return root;
 }
 
 GameObject& ramp(World& world, const std::string& name, Vec3 base, Vec3 size, MaterialPtr material,

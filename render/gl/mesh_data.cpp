@@ -262,15 +262,17 @@ MeshData barrier() {
     return m;
 }
 
+// Parts in front come first within a model: the depth test then skips the
+// pixels they hide instead of shading them twice.
 MeshData building() {
     MeshData m;
-    m.append(makeBox({10, 20, 10}), at({0, 10, 0}), kPaint);
+    m.append(makeBox({10.4f, 0.4f, 10.4f}), at({0, 20.2f, 0}), kDark);
     for (int floor = 0; floor < 6; ++floor) {
         const float y = 2.5f + float(floor) * 3.0f;
         m.append(makeBox({10.1f, 1.2f, 8.5f}), at({0, y, 0}), kGlass);
         m.append(makeBox({8.5f, 1.2f, 10.1f}), at({0, y, 0}), kGlass);
     }
-    m.append(makeBox({10.4f, 0.4f, 10.4f}), at({0, 20.2f, 0}), kDark);
+    m.append(makeBox({10, 20, 10}), at({0, 10, 0}), kPaint);
     return m;
 }
 

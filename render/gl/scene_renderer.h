@@ -49,8 +49,9 @@ class SceneRenderer final : public TextureLookup {
     // Camera targets by their name, then procedural textures by theirs.
     unsigned glTexture(std::string_view name) const override;
 
-    // Side of the square textures cameras draw into.
-    static constexpr int kTargetSize = 512;
+    // Side of the square textures cameras draw into: a minimap shows it at
+    // about 200 pixels on a 720-line screen.
+    static constexpr int kTargetSize = 256;
 
   private:
     struct ShadowSetup {

@@ -4,8 +4,15 @@
 namespace cc::render::shaders {
 
 // Lit, textured, emissive surfaces with the sun's shadow.
-// Both stages get the same feature #defines (see kSurfaceFragment); varyings
-// a variant does not use are left out, as each costs the rasteriser per pixel.
+// Compiled per combination of features, each a #define put in front of both
+// stages: TEXTURE, CUTOUT (a texture with clear parts), EMISSION_MAP, UNLIT,
+// FOG, SHADOW_TAPS 1 or 4. The software rasteriser runs both sides of a
+// branch, so a feature not compiled in costs nothing, and a shader that
+// never discards lets it test depth before shading.
+//
+// Lighting (one sun and a sky/ground ambient, no highlights) is worked out
+// per vertex: exact on the flat faces of low-poly shapes, and it leaves the
+// pixels little to do, which is where a software renderer spends its time.
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,48 +23,53 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec4 uUvTransform;  // scale xy, offset zw
-#ifndef UNLIT
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uSunDirection;  // the way the light travels
+uniform vec3 uSunColor;
+uniform float uShadowBias;  // depth units of a few centimetres
+out vec3 vColor;  // lit albedo; without the sun when shadows decide on it
+#ifdef SHADOW_TAPS
+out vec3 vSun;    // the sun's part, for the shadow test to scale
+out vec4 vLight;  // position in the shadow map, bias applied
 #endif
 #ifdef TEXTURE
 out vec2 vUv;
 #endif
-#ifdef SHADOW_TAPS
-out vec4 vLight;
-#endif
-flat out vec4 vTint;  // one per part of a model
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-#ifndef UNLIT
-    vNormal = uNormalMatrix * aNormal;
+    // The tint's alpha says how much the material colour paints this part.
+    vec3 albedo = aTint.rgb * mix(vec3(1.0), uColor.rgb, aTint.a);
+#ifdef UNLIT
+    vColor = albedo;
+#else
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 ambient = mix(vec3(0.30, 0.27, 0.24), vec3(0.52, 0.58, 0.68), n.y * 0.5 + 0.5);
+    float lambert = max(dot(n, -uSunDirection), 0.0);
+#ifdef SHADOW_TAPS
+    vColor = albedo * ambient;
+    vSun = albedo * uSunColor * lambert;
+    vLight = uLightViewProjection * world;
+    vLight.z -= uShadowBias * (1.0 + 4.0 * (1.0 - lambert)) * 2.0 * vLight.w;
+#else
+    vColor = albedo * (ambient + uSunColor * lambert);
+#endif
 #endif
 #ifdef TEXTURE
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
-#ifdef SHADOW_TAPS
-    vLight = uLightViewProjection * world;
-#endif
-    vTint = aTint;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Compiled per combination of features, each a #define put in front:
-// TEXTURE, CUTOUT (a texture with clear parts), EMISSION_MAP, UNLIT, FOG,
-// SHADOW_TAPS 1 or 4. The software rasteriser runs both sides of a branch,
-// so a feature not compiled in costs nothing, and a shader that never
-// discards lets it test depth before shading.
 inline constexpr const char* kSurfaceFragment = R"(
-#ifndef UNLIT
-in vec3 vNormal;
+in vec3 vColor;
+#ifdef SHADOW_TAPS
+in vec3 vSun;
+in vec4 vLight;
 #endif
 #ifdef TEXTURE
 in vec2 vUv;
 #endif
-#ifdef SHADOW_TAPS
-in vec4 vLight;
-#endif
-flat in vec4 vTint;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -65,51 +77,34 @@ uniform sampler2D uMainTex;
 uniform sampler2D uEmissionTex;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform float uShadowBias;  // depth units of a few centimetres
-uniform vec3 uSunDirection;  // the way the light travels
-uniform vec3 uSunColor;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;  // start, end
+uniform vec2 uFogRange;    // start, end
 uniform vec2 uDepthRange;  // the camera's near and far planes
 
-float sunVisibility(vec3 n) {
+void main() {
+    vec3 color = vColor;
+    float alpha = uColor.a;
 #ifdef SHADOW_TAPS
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
-    float ref = min(p.z, 1.0) - uShadowBias * (1.0 + 4.0 * slope);
+    p.z = min(p.z, 1.0);
 #if SHADOW_TAPS == 1
-    return texture(uShadowMap, vec3(p.xy, ref));
+    float lit = texture(uShadowMap, p);
 #else
     float d = 0.75 * uShadowTexel;
-    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), ref)) +
-                   texture(uShadowMap, vec3(p.xy + vec2(d, -d), ref)) +
-                   texture(uShadowMap, vec3(p.xy + vec2(-d, d), ref)) +
-                   texture(uShadowMap, vec3(p.xy + vec2(d, d), ref)));
+    float lit = 0.25 * (texture(uShadowMap, p + vec3(-d, -d, 0.0)) +
+                        texture(uShadowMap, p + vec3(d, -d, 0.0)) +
+                        texture(uShadowMap, p + vec3(-d, d, 0.0)) +
+                        texture(uShadowMap, p + vec3(d, d, 0.0)));
 #endif
-#else
-    return 1.0;
+    color += vSun * lit;
 #endif
-}
-
-void main() {
-    vec3 albedo = vTint.rgb * mix(vec3(1.0), uColor.rgb, vTint.a);
-    float alpha = uColor.a;
 #ifdef TEXTURE
     vec4 texel = texture(uMainTex, vUv);
 #ifdef CUTOUT
     if (texel.a < 0.1) discard;  // arrows, markers
 #endif
-    albedo *= texel.rgb;
+    color *= texel.rgb;
     alpha *= texel.a;
-#endif
-#ifdef UNLIT
-    vec3 color = albedo;
-#else
-    vec3 n = normalize(vNormal);
-    vec3 sky = vec3(0.52, 0.58, 0.68), ground = vec3(0.30, 0.27, 0.24);
-    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5);
-    float lambert = max(dot(n, -uSunDirection), 0.0);
-    vec3 color = albedo * (ambient + uSunColor * (lambert * sunVisibility(n)));
 #endif
 #if defined(EMISSION_MAP) && defined(TEXTURE)
     color += uEmission * texture(uEmissionTex, vUv).rgb;
@@ -119,8 +114,8 @@ void main() {
 #ifdef FOG
     // Distance along the view from the depth buffer's value: no varying needed.
     float zn = uDepthRange.x, zf = uDepthRange.y;
-    float d = zn * zf / (zf - gl_FragCoord.z * (zf - zn));
-    color = mix(color, uFogColor, clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0));
+    float z = zn * zf / (zf - gl_FragCoord.z * (zf - zn));
+    color = mix(color, uFogColor, clamp((z - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0));
 #endif
     fragColor = vec4(color, alpha);
 }

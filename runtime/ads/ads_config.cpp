@@ -209,7 +209,9 @@ PlatformServices& installSimulatedServices(World& world, const std::filesystem::
                                            const AdsConfig& config) {
     PlatformServices& services = PlatformServices::install(world);
     services.settings = config.game;
-    services.ads = std::make_shared<SimulatedAdsSdk>(config.ads, &world.random());
+    // Looked up per draw: seeding the world replaces its random source.
+    services.ads = std::make_shared<SimulatedAdsSdk>(
+        config.ads, [&world](int lo, int hi) { return world.random().range(lo, hi); });
     services.consent = std::make_shared<SimulatedConsentSdk>(config.consent);
     services.secondAnalytics = std::make_shared<SimulatedSecondAnalytics>(
         dataDir.empty() ? std::filesystem::path() : dataDir / "impressions.jsonl",

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/log.h"
-#include "platform/random.h"
 #include "runtime/ads/mask.h"
 
 namespace cc {
@@ -33,8 +32,10 @@ class SimulatedAdsSdk::Plugin final : public AdsSdkPlugin {
     SimulatedAdsSdk& sdk_;
 };
 
-SimulatedAdsSdk::SimulatedAdsSdk(SimulatedAdsSettings settings, Random* random)
-    : settings_(std::move(settings)), random_(random), plugin_(std::make_unique<Plugin>(*this)) {}
+SimulatedAdsSdk::SimulatedAdsSdk(SimulatedAdsSettings settings, RandomRange random)
+    : settings_(std::move(settings)),
+      random_(std::move(random)),
+      plugin_(std::make_unique<Plugin>(*this)) {}
 
 SimulatedAdsSdk::~SimulatedAdsSdk() = default;
 
@@ -84,7 +85,7 @@ bool SimulatedAdsSdk::drawFill() {
     if (rate <= 0.0) return false;
     if (rate >= 1.0 || !random_) return true;
     constexpr int kSteps = 1000000;
-    return random_->range(0, kSteps) < int(rate * kSteps);
+    return random_(0, kSteps) < int(rate * kSteps);
 }
 
 AdInfo SimulatedAdsSdk::nextImpression(const std::string& unitId) {

@@ -4,6 +4,7 @@
 // it with a reward, a close or a display failure, and sends every report
 // after a delay from dispatch(), on the frame thread. Everything it was asked
 // and everything it reported is kept, time-stamped, for tests and the console.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,6 @@
 #include "runtime/ads/report_queue.h"
 
 namespace cc {
-
-class Random;
 
 enum class AdOutcome { Reward, Close, Fail };
 
@@ -35,9 +34,10 @@ struct SimulatedAdsSettings {
 
 class SimulatedAdsSdk final : public AdsSdk {
   public:
-    // `random` draws partial fill rates (World::random(), so runs replay);
-    // without one, any rate above 0 fills.
-    explicit SimulatedAdsSdk(SimulatedAdsSettings settings = {}, Random* random = nullptr);
+    // Draws partial fill rates: uniform in [lo, hi), from the world's random
+    // source so runs replay. Without one, any rate above 0 fills.
+    using RandomRange = std::function<int(int lo, int hi)>;
+    explicit SimulatedAdsSdk(SimulatedAdsSettings settings = {}, RandomRange random = {});
     ~SimulatedAdsSdk() override;
 
     void initialize(std::string_view sdkKey) override;
@@ -100,7 +100,7 @@ class SimulatedAdsSdk final : public AdsSdk {
     void showConsentDialog();
 
     SimulatedAdsSettings settings_;
-    Random* random_;
+    RandomRange random_;
     std::unique_ptr<Plugin> plugin_;
     ReportQueue queue_;
     bool initializing_ = false;

@@ -39,6 +39,19 @@ CommandResult moveCommand(Console& c, const CommandLine& l) {
     return CommandResult::ok();
 }
 
+CommandResult impulseCommand(Console& c, const CommandLine& l) {
+    float v[3];
+    if (l.args.size() != 4 || !numbers(l.args, 1, 3, v))
+        return CommandResult::bad("usage: impulse PATH X Y Z");
+    CommandResult err;
+    GameObject* o = c.object(l.args[0], err);
+    if (!o) return err;
+    Rigidbody* rb = o->getComponent<Rigidbody>();
+    if (!rb) return CommandResult::bad(o->path() + " has no rigid body");
+    rb->addForce({v[0], v[1], v[2]}, ForceMode::Impulse);
+    return CommandResult::ok();
+}
+
 CommandResult velocityCommand(Console& c, const CommandLine& l) {
     float v[3];
     if (l.args.size() != 4 || !numbers(l.args, 1, 3, v))
@@ -100,6 +113,7 @@ void registerBodyCommands(Console& c) {
     c.registerExpectation("hash", "expect hash 0xHEX", expectHash);
     c.registerCommand("move", "move PATH X Y Z [YAW]", moveCommand);
     c.registerCommand("velocity", "velocity PATH X Y Z", velocityCommand);
+    c.registerCommand("impulse", "impulse PATH X Y Z (newton seconds)", impulseCommand);
 }
 
 }  // namespace cc

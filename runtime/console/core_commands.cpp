@@ -234,9 +234,15 @@ CommandResult expectField(Console& c, const CommandLine& l) {
     while (!rest.empty()) {
         const size_t next = rest.find('.');
         const std::string key = rest.substr(0, next);
-        if (!value->is_object() || !value->contains(key))
+        int index = -1;
+        if (value->is_array() && parseInt(key, index) && index >= 0 &&
+            size_t(index) < value->size()) {
+            value = &(*value)[size_t(index)];
+        } else if (value->is_object() && value->contains(key)) {
+            value = &(*value)[key];
+        } else {
             return CommandResult::bad(type + " on " + o->path() + " shows no field " + l.args[1]);
-        value = &(*value)[key];
+        }
         rest = next == std::string::npos ? "" : rest.substr(next + 1);
     }
     const std::string want = l.rest(3);

@@ -12,11 +12,14 @@ namespace {
 constexpr float kStill = 0.5f;  // m/s: below this the air does nothing worth waking a body for
 }
 
-void Aerodynamics::FixedUpdate() {
-    bool anyGrounded = false;
+bool Aerodynamics::inAir() const {
     for (const Ref<WheelCollider>& w : wheels)
-        if (const WheelCollider* wc = w.get(); wc && wc->isGrounded()) anyGrounded = true;
-    inAir_ = !wheels.empty() && !anyGrounded;
+        if (const WheelCollider* wc = w.get(); wc && wc->isGrounded()) return false;
+    return !wheels.empty();
+}
+
+void Aerodynamics::FixedUpdate() {
+    const bool airborne = inAir();
 
     // The game's ground probe runs here and may set groundFlag.
     onDownForce.call();
@@ -27,9 +30,9 @@ void Aerodynamics::FixedUpdate() {
     const float speed = glm::length(v);
     if (speed < kStill) return;
     Vec3 force = -v * (speed * airDrag);
-    if (!inAir_) force -= (rb->rotation() * kUp) * (downForce * speed * speed);
+    if (!airborne) force -= (rb->rotation() * kUp) * (downForce * speed * speed);
     rb->addForce(force);
-    if (inAir_ && groundFlag && airStabilizer > 0) {
+    if (airborne && groundFlag && airStabilizer > 0) {
         const Vec3 w = rb->angularVelocity();
         const Vec3 rollAndPitch = w - kUp * glm::dot(w, kUp);
         const float dt = world().time().fixedDeltaTime;
@@ -38,7 +41,7 @@ void Aerodynamics::FixedUpdate() {
 }
 
 void Aerodynamics::describe(nlohmann::json& out) const {
-    out["inAir"] = inAir_;
+    out["inAir"] = inAir();
     out["groundFlag"] = groundFlag;
     out["wheels"] = int(wheels.size());
 }

@@ -251,7 +251,8 @@ void CarController::drive(const DriveInput& in, const HandlingPreset& preset) {
     forEachWheel(axles, [&](WheelCollider&, const CarAxle& a, std::size_t) {
         if (a.handbrake) ++handbraked;
     });
-    const bool coasting = engineRunning && throttle < kPressed && live_.gear != 0;
+    // Off the throttle the engine drags the powered wheels, running or dead.
+    const bool coasting = throttle < kPressed;
     forEachWheel(axles, [&](WheelCollider& w, const CarAxle& a, std::size_t index) {
         float wheelDrive = a.powered ? drive / float(powered) : 0.0f;
         float grip = index == 0 ? preset.frontGrip : preset.rearGrip;
@@ -275,7 +276,8 @@ void CarController::drive(const DriveInput& in, const HandlingPreset& preset) {
     if (live_.nitroBurning) {
         if (grounded) rb.addForce(forward * (tuning.nitroForce * in.nitro));
         live_.nitroFill = std::max(0.0f, live_.nitroFill - tuning.nitroDrain * dt);
-    } else {
+    } else if (in.nitro <= kPressed) {
+        // Refills only once let go: held on an empty gauge it stays empty.
         live_.nitroFill = std::min(1.0f, live_.nitroFill + tuning.nitroRefill * dt);
     }
 

@@ -18,7 +18,7 @@ constexpr std::array<HandlingPreset, 4> kPresets{{
     {"Standard",   1.00f, 1.00f, 1.00f, 0.30f, 0.00f, 0.55f, true},
     {"Grip",       1.15f, 1.25f, 0.90f, 0.70f, 0.00f, 0.70f, true},
     {"Arcade",     1.35f, 1.35f, 1.05f, 0.85f, 0.25f, 0.60f, true},
-    {"Drift",      1.00f, 0.62f, 1.25f, 0.00f, 0.45f, 0.40f, false},
+    {"Drift",      1.00f, 0.70f, 1.25f, 0.00f, 0.50f, 0.40f, false},
 }};
 // clang-format on
 

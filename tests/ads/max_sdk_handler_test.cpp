@@ -194,6 +194,8 @@ TEST_F(MaxSdkHandlerTest, FailedLoadsBackOffUpToSixtyFourSecondsAndRestartAfterA
 TEST_F(MaxSdkHandlerTest, ASecondSceneWithTheServiceLeavesTheFirstInCharge) {
     openReady();
     w.world.loadSceneNow("Shop");
+    EXPECT_EQ(w.world.findObjectOfType<MaxSDK_Handler>(), handler)
+        << "callers looking it up on their first frame find the first";
     w.frames(2);
     EXPECT_EQ(MaxSDK_Handler::Instance, handler);
     EXPECT_EQ(w.world.findObjectsOfType<MaxSDK_Handler>().size(), 1u);

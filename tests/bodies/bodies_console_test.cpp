@@ -1,7 +1,6 @@
 // The bike, helicopter and character as the console and the phone's templates
 // see them: drive, walk, expect and print; independent copies; and the same
 // script giving bitwise the same world.
-#include <regex>
 #include <sstream>
 
 #include "content/prefabs/bike_prefab.h"
@@ -122,9 +121,9 @@ std::string scriptedHash() {
         "wait 4\n"
         "hash\n");
     EXPECT_EQ(code, 0) << out.str();
-    std::smatch m;
     const std::string text = out.str();
-    return std::regex_search(text, m, std::regex("hash = (0x[0-9a-f]+)")) ? m[1].str() : text;
+    const auto at = text.find("hash = ");
+    return at == std::string::npos ? text : text.substr(at + 7, 18);
 }
 
 TEST(BodiesDeterminism, SameScriptSameWorldToTheLastBit) {

@@ -12,9 +12,12 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
+// Runs without a display, so the binary takes its headless path even when the
+// tests run inside a desktop session or under Xvfb.
 inline RunResult runGame(const std::string& arguments) {
     RunResult r;
-    const std::string command = std::string(CITYCRUISE_BINARY) + " " + arguments + " 2>&1";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                std::string(CITYCRUISE_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buf{};

@@ -31,9 +31,12 @@ TEST_F(GameBinaryTest, HelpAndVersionNeedNoScene) {
     EXPECT_NE(version.output.find("citycruise"), std::string::npos);
 }
 
-TEST_F(GameBinaryTest, RuntimeFixtureScriptPasses) {
-    RunResult r = script("runtime_fixture.txt");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+// Every console script under scripts/ that checks a feature end to end.
+TEST_F(GameBinaryTest, FeatureScriptsPass) {
+    for (const char* name : {"runtime_fixture.txt", "track_car.txt", "track_bodies.txt"}) {
+        RunResult r = script(name);
+        EXPECT_EQ(r.exitCode, 0) << name << ":\n" << r.output;
+    }
 }
 
 TEST_F(GameBinaryTest, CoinsSurviveARestartAndSqliteReadsThem) {

@@ -46,7 +46,8 @@ TEST_F(SoundManagerTest, TheFirstInstanceStaysForTheWholeRun) {
     ASSERT_EQ(first, made);
     load("Empty");
     EXPECT_EQ(SoundManager::instance, first) << "survives the scene change";
-    load("Menu");
+    world.loadSceneNow("Menu");
+    EXPECT_EQ(world.findObjectsOfType<SoundManager>().size(), 1u) << "the duplicate hides at once";
     world.tick(1.0f / 60.0f);
     EXPECT_EQ(SoundManager::instance, first);
     EXPECT_EQ(world.findObjectsOfType<SoundManager>().size(), 1u) << "the duplicate removed itself";

@@ -163,8 +163,9 @@ TEST_F(CarTest, AnUpwardImpulseOf12000LiftsTheCar) {
     run(1);
     Rigidbody& rb = *car.rigidbody();
     ASSERT_NEAR(rb.mass(), 1200.0f, 1.0f);
+    const float before = rb.velocity().y;
     rb.addForce({0, 12000, 0}, ForceMode::Impulse);
-    EXPECT_NEAR(rb.velocity().y, 10.0f, 0.05f);
+    EXPECT_NEAR(rb.velocity().y - before, 10.0f, 1e-3f);
     const float top = [&] {
         float y = 0;
         for (int i = 0; i < 100; ++i) world.tick(kStep), y = std::max(y, car.transform().position().y);
@@ -188,7 +189,7 @@ TEST_F(CarTest, AnEmptyTankStopsTheEngine) {
     EXPECT_EQ(tank.fillRatio(), 0.0f);
     const float speed = car.speed();
     run(3);
-    EXPECT_LT(car.speed(), speed - 5) << "no drive: it slows";
+    EXPECT_LT(car.speed(), speed - 8) << "no drive, and the dead engine drags";
     car.startEngine();
     run(0.1f);
     EXPECT_FALSE(car.engineRunning) << "an empty tank will not run";
@@ -220,15 +221,15 @@ TEST_F(CarTest, NitroPushesHarderWhileTheGaugeLastsAndRefillsSlowly) {
     EXPECT_NEAR(boosted.nitroFill(), 2 * boosted.tuning.nitroRefill, 0.02f);
 }
 
-// The same run up and full lock at speed under each preset: the drift preset
-// lets the tail out much further than the grip preset.
+// The same run up, then full throttle and full lock, under each preset: the
+// drift preset lets the tail out much further than the grip preset.
 TEST_F(CarTest, GripAndDriftPresetsHandleMeasurablyDifferently) {
     auto maxSlip = [&](int preset, float x) {
         manager().setHandlingPreset(preset);
         CarController& car = spawn("Car" + std::to_string(preset), {x, 0, 0});
         car.holdInput(kFull);
         runUntil(8, [&] { return car.speed() > 70; });
-        car.holdInput({1, 1, 0, 0.6f, 0});
+        car.holdInput({1, 1, 0, 0, 0});
         float most = 0;
         for (int i = 0; i < 75; ++i) world.tick(kStep), most = std::max(most, slipAngle(car));
         world.destroy(car.gameObject());
@@ -236,7 +237,7 @@ TEST_F(CarTest, GripAndDriftPresetsHandleMeasurablyDifferently) {
         return most;
     };
     const float grip = maxSlip(1, -50), drift = maxSlip(3, 50);
-    EXPECT_GT(drift, grip + 8) << "grip " << grip << " drift " << drift;
+    EXPECT_GT(drift, grip + 15) << "grip " << grip << " drift " << drift;
     EXPECT_FALSE(manager().setHandlingPreset(4));
     EXPECT_EQ(manager().handlingPreset(), 3);
 }
