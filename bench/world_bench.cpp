@@ -1,14 +1,16 @@
 // The open world's cost per physics step: the player's car, traffic on the
-// road loop and parked vehicles asleep; and ray casts against that world.
+// road loop and parked cars asleep; and ray casts against that world.
 #include <cmath>
 
 #include <benchmark/benchmark.h>
 
+#include "content/prefabs/car_prefab.h"
 #include "content/prefabs/road_network.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/traffic.h"
+#include "platform/vehicle.h"
 
 namespace {
 
@@ -16,22 +18,21 @@ using namespace cc;
 
 constexpr float kStep = 0.02f;
 
-// Stands in for the player's car until the car prefab is here: a 1200 kg box
-// driven round a circle inside the loop, so it stays awake.
+// Holds the player's car on a steady circle at about 30 km/h.
 class CircleDriver : public Behaviour {
     CC_COMPONENT(CircleDriver)
   public:
     void FixedUpdate() override {
-        Rigidbody* rb = gameObject().getComponent<Rigidbody>();
-        const float a = float(world().time().fixedTime) * 0.3f;
-        const Vec3 want(std::cos(a) * 9.0f, rb->velocity().y, std::sin(a) * 9.0f);
-        rb->addForce(want - rb->velocity(), ForceMode::VelocityChange);
+        auto* car = gameObject().getComponent<CarController>();
+        car->holdInput({car->speedKmh() < 30 ? 0.4f : 0.0f, 0.4f, 0, 0, 0});
     }
 };
 
 struct OpenWorld {
     World world;
     RoadLoop loop;
+    CarController* player = nullptr;
+    int sleeping = 0;  // parked cars asleep when measuring starts
 
     explicit OpenWorld(int trafficCars) {
         GameObject& ground = world.createObject("Ground");
@@ -41,30 +42,27 @@ struct OpenWorld {
         settings.trafficCars = trafficCars;
         loop = buildRoadLoop(world, settings);
 
-        GameObject& player = world.createObject("Player");
-        player.transform().setPosition({0, 0.8f, -20});
-        player.addComponent<BoxCollider>().setSize({1.8f, 1.4f, 4.4f});
-        player.addComponent<Rigidbody>().setMass(1200);
-        player.addComponent<CircleDriver>();
-        GameObject& cam = world.createObject("Camera", &player.transform());
+        // The player's car drives round in circles inside the loop.
+        player = &prefabs::spawnCar(world, "Player", {0, 0, -20});
+        player->gameObject().addComponent<CircleDriver>();
+        GameObject& cam = world.createObject("Camera", &player->transform());
         cam.transform().setLocalPosition({0, 3, -7});
         loop.spawner->mainCamera = Ref<Camera>(cam.addComponent<Camera>());
 
-        // Parked vehicles in rows inside the loop.
-        std::vector<Rigidbody*> parked;
+        // Parked cars in rows beside the loop.
+        prefabs::CarOptions parked;
+        parked.parked = true;
+        std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 40; ++i) {
-            GameObject& car = world.createObject("Parked" + std::to_string(i));
-            car.transform().setPosition(
-                {float(i % 10) * 8.0f - 36.0f, 0.7f, float(i / 10) * 9.0f + 5.0f});
-            car.addComponent<BoxCollider>().setSize({1.8f, 1.4f, 4.4f});
-            auto& rb = car.addComponent<Rigidbody>();
-            rb.setMass(1200);
-            parked.push_back(&rb);
+            CarController& car =
+                prefabs::spawnCar(world, "Parked" + std::to_string(i),
+                                  {float(i % 4) * 8.0f + 120.0f, 0.0f, float(i / 4) * 7.0f - 35.0f},
+                                  Quat(1, 0, 0, 0), nullptr, parked);
+            bodies.push_back(car.gameObject().getComponent<Rigidbody>());
         }
-        // Settle, then let the parked ones fall asleep as they would.
-        for (int i = 0; i < 50 * 3; ++i) world.tick(kStep);
-        for (Rigidbody* rb : parked) rb->sleep();
-        for (int i = 0; i < 10; ++i) world.tick(kStep);
+        // Settle on the suspension; parked cars should then fall asleep.
+        for (int i = 0; i < 50 * 5; ++i) world.tick(kStep);
+        for (Rigidbody* rb : bodies) sleeping += rb->isSleeping();
     }
 };
 
@@ -72,6 +70,8 @@ void BM_WorldStep(benchmark::State& state) {
     OpenWorld w(int(state.range(0)));
     for (auto _ : state) w.world.tick(kStep);
     state.counters["traffic"] = double(w.loop.spawner->carCount());
+    state.counters["parkedAsleep"] = double(w.sleeping);
+    state.counters["playerKmh"] = double(w.player->speedKmh());
 }
 // One frame with exactly one physics step: 0 traffic cars for the baseline, then 30.
 BENCHMARK(BM_WorldStep)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);

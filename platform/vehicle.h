@@ -14,6 +14,7 @@
 // are km/h. The car's frame is the world's: +X right, +Y up, +Z forward.
 // Everything runs at the fixed physics step and is deterministic.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -53,19 +54,21 @@ class Hooks {
     void add(const Object& owner, std::function<void(Args...)> fn) {
         if (fn) entries_.push_back({owner.liveness(), std::move(fn)});
     }
-    // Hooks added while calling run from the next call.
+    // Hooks added while calling run from the next call. (A deque: adding one
+    // never moves the hook that is running.)
     void call(Args... args) {
         bool dead = false;
+        ++depth_;
         const std::size_t n = entries_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (!entries_[i].owner->alive) {
+            if (entries_[i].owner->alive)
+                entries_[i].fn(args...);
+            else
                 dead = true;
-                continue;
-            }
-            auto fn = entries_[i].fn;  // the hook may add hooks, moving the list
-            fn(args...);
         }
-        if (dead) std::erase_if(entries_, [](const Entry& e) { return !e.owner->alive; });
+        // Gone owners' hooks are dropped by the outermost call only.
+        if (--depth_ == 0 && dead)
+            std::erase_if(entries_, [](const Entry& e) { return !e.owner->alive; });
     }
     int count() const { return int(entries_.size()); }
 
@@ -74,7 +77,8 @@ class Hooks {
         std::shared_ptr<Liveness> owner;
         std::function<void(Args...)> fn;
     };
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;
+    int depth_ = 0;
 };
 
 // ---- settings, presets and the player's vehicle ------------------------------
@@ -90,12 +94,12 @@ enum class MobileController {
 // for every car at once (VehicleSceneManager::setHandlingPreset).
 struct HandlingPreset {
     const char* name;
-    float frontGrip;      // multiplies the front wheels' grip
-    float rearGrip;       // multiplies the rear wheels' grip
-    float steerLock;      // multiplies the steering lock
-    float stability;      // 0..1: how strongly yaw is damped while the car slides
-    float counterSteer;   // 0..1: automatic opposite lock while the car slides
-    float handbrakeGrip;  // rear grip multiplier with the handbrake fully on
+    float frontGrip;       // multiplies the front wheels' grip
+    float rearGrip;        // multiplies the rear wheels' grip
+    float steerLock;       // multiplies the steering lock
+    float stability;       // 0..1: how strongly yaw is damped while the car slides
+    float counterSteer;    // 0..1: automatic opposite lock while the car slides
+    float handbrakeGrip;   // rear grip multiplier with the handbrake fully on
     bool tractionControl;  // drive force held within what the tyres can take
 };
 
@@ -226,8 +230,8 @@ class WheelCollider final : public Behaviour {
         float load = 0;
         float rpm = 0;
         float skid = 0;
-        float spin = 0;        // radians the wheel has turned
-        float steering = 0;    // degrees, as last simulated
+        float spin = 0;      // radians the wheel has turned
+        float steering = 0;  // degrees, as last simulated
         Ref<Rigidbody> chassis;
     };
     struct Pose {
@@ -243,9 +247,9 @@ class WheelCollider final : public Behaviour {
 struct CarAxle {
     Ref<WheelCollider> leftWheel;
     Ref<WheelCollider> rightWheel;
-    bool powered = false;    // the engine drives it
-    bool steered = false;    // the steering turns it
-    bool handbrake = false;  // the handbrake acts on it
+    bool powered = false;     // the engine drives it
+    bool steered = false;     // the steering turns it
+    bool handbrake = false;   // the handbrake acts on it
     float brakeShare = 0.5f;  // share of the car's brake force
 
     // Both wheels exist and are enabled, and neither touches the ground.
@@ -267,23 +271,23 @@ struct CarTuning {
     std::vector<float> gearRatios{3.4f, 2.2f, 1.55f, 1.2f, 0.98f, 0.8f};
     float reverseRatio = 3.3f;
     float finalDrive = 3.7f;
-    float efficiency = 0.85f;    // of engine torque that reaches the tyres
+    float efficiency = 0.85f;  // of engine torque that reaches the tyres
     float upshiftRpm = 6200;
     float downshiftRpm = 2800;
-    float maxSpeedKmh = 220;     // no drive beyond, but with nitro 20% more
+    float maxSpeedKmh = 220;  // no drive beyond, but with nitro 20% more
     float maxReverseKmh = 35;
     float engineBrakeForce = 900;  // N at the powered wheels off the throttle
 
-    float brakeForce = 11000;     // N, the whole car at full pedal
-    float handbrakeForce = 8000;  // N, shared by the handbrake axles
+    float brakeForce = 11000;        // N, the whole car at full pedal
+    float handbrakeForce = 8000;     // N, shared by the handbrake axles
     float parkingBrakeForce = 6000;  // N over all wheels while nobody drives
 
     // Steering lock falls from maxSteerAngle at a standstill to
     // highSpeedSteerAngle at highSpeedKmh and above.
-    float maxSteerAngle = 36;        // degrees
-    float highSpeedSteerAngle = 9;   // degrees
+    float maxSteerAngle = 36;       // degrees
+    float highSpeedSteerAngle = 9;  // degrees
     float highSpeedKmh = 140;
-    float steerRate = 160;           // degrees per second the wheels turn toward the input
+    float steerRate = 160;  // degrees per second the wheels turn toward the input
 
     float nitroForce = 5000;    // N pushing the car forward while nitro burns
     float nitroDrain = 0.2f;    // gauge per second while burning (5 s from full)
@@ -306,7 +310,7 @@ class CarController final : public Behaviour, public Drivable {
     std::vector<CarAxle> axles;  // front first
     int handlingPreset = 0;      // own choice; the manager's overrides it once set
 
-    bool canControl = true;      // the player (or a script) may drive it
+    bool canControl = true;  // the player (or a script) may drive it
     bool engineRunning = true;
 
     void startEngine();
@@ -326,8 +330,8 @@ class CarController final : public Behaviour, public Drivable {
 
     // km/h along the car's floor, either way (a resting car reads 0).
     float speed() const { return speedKmh(); }
-    float forwardSpeed() const;                 // m/s along the heading, negative backing up
-    int gear() const { return live_.gear; }     // 1.. forward, -1 reverse
+    float forwardSpeed() const;              // m/s along the heading, negative backing up
+    int gear() const { return live_.gear; }  // 1.. forward, -1 reverse
     float engineRpm() const { return live_.rpm; }
     float steerAngle() const { return live_.steerAngle; }  // degrees, positive to the right
     int appliedHandlingPreset() const;
@@ -364,7 +368,7 @@ class CarController final : public Behaviour, public Drivable {
         Live() = default;
         Live(const Live&) {}
         Live& operator=(const Live&) { return *this; }
-        DriveInput fed;           // from the input reader
+        DriveInput fed;  // from the input reader
         std::int64_t fedFrame = -2;
         bool holding = false;
         DriveInput held;
@@ -397,8 +401,8 @@ class Aerodynamics final : public Behaviour {
   public:
     // The car's wheels; the first two are the front pair.
     std::vector<Ref<WheelCollider>> wheels;
-    float airDrag = 0.42f;    // N per (m/s)², ½·air density·drag area
-    float downForce = 1.0f;   // N per (m/s)² pressing the car down while on the ground
+    float airDrag = 0.42f;   // N per (m/s)², ½·air density·drag area
+    float downForce = 1.0f;  // N per (m/s)² pressing the car down while on the ground
     // 1/s: in the air over ground, roll and pitch rates die away this fast so
     // the car lands on its wheels. 0 turns it off.
     float airStabilizer = 0.6f;
@@ -426,10 +430,10 @@ class FuelTank final : public Behaviour {
     // A copy takes the settings and the fuel; it has not started.
     FuelTank(const FuelTank& o);
 
-    float capacity = 60;      // litres of a normal fill
-    float fuel = 60;          // litres now; refills may take it above capacity
-    float idleConsumption = 0.004f;          // litres per second, engine running
-    float fullThrottleConsumption = 0.08f;   // litres per second at full throttle
+    float capacity = 60;                    // litres of a normal fill
+    float fuel = 60;                        // litres now; refills may take it above capacity
+    float idleConsumption = 0.004f;         // litres per second, engine running
+    float fullThrottleConsumption = 0.08f;  // litres per second at full throttle
 
     // Fuel over the amount held when the car started (before that, over
     // capacity), clamped to 0..1.

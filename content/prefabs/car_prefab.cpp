@@ -75,8 +75,8 @@ CarController& buildCar(GameObject& root, const CarOptions& options) {
 
     GameObject& body = part(world, root, "Body", {0, 0.6f, 0});
     solid(body, {1.8f, 0.6f, 4.2f});
-    MeshRenderer& paint = mesh(body, MeshKind::Box, {1.8f, 0.6f, 4.2f},
-                               material("Paint", options.paint));
+    MeshRenderer& paint =
+        mesh(body, MeshKind::Box, {1.8f, 0.6f, 4.2f}, material("Paint", options.paint));
     paint.setSharedMaterial(material("BrakeLight", Color{0.5f, 0.02f, 0.02f, 1}), 1);
     GameObject& cabin = part(world, root, "Cabin", {0, 1.15f, -0.25f});
     solid(cabin, {1.6f, 0.5f, 2.1f});

@@ -8,15 +8,15 @@
 namespace cc::prefabs {
 
 struct CarOptions {
-    float mass = 1200;            // kg
-    float enginePower = 150000;   // W
-    int handlingPreset = 0;       // index of handlingPresets()
+    float mass = 1200;           // kg
+    float enginePower = 150000;  // W
+    int handlingPreset = 0;      // index of handlingPresets()
     Color paint{0.75f, 0.08f, 0.08f, 1.0f};
-    float fuel = 60;              // litres at the start
+    float fuel = 60;  // litres at the start
     // A car waiting in the world: controller disabled, no control, engine
     // off, parking brake on. Otherwise ready to drive.
     bool parked = false;
-    std::string paintKey;         // VehicleCustomizer::saveKey; empty keeps no colour
+    std::string paintKey;  // VehicleCustomizer::saveKey; empty keeps no colour
 };
 
 // Fills an empty `root` with a car standing on its wheels at the root's

@@ -72,8 +72,7 @@ SceneRenderer::Surface::Surface(unsigned f) {
     if (f & kEmissionMap) defines += "#define EMISSION_MAP 1\n";
     if (f & kUnlit) defines += "#define UNLIT 1\n";
     if (f & kFog) defines += "#define FOG 1\n";
-    if (f & kHardShadow) defines += "#define SHADOW_TAPS 1\n";
-    if (f & kSoftShadow) defines += "#define SHADOW_TAPS 4\n";
+    if (f & kShadows) defines += "#define SHADOWS 1\n";
     program = ShaderProgram("surface " + std::to_string(f),
                             (defines + shaders::kSurfaceVertex).c_str(),
                             (defines + shaders::kSurfaceFragment).c_str());
@@ -89,7 +88,6 @@ SceneRenderer::Surface::Surface(unsigned f) {
     mainTex = at("uMainTex");
     emissionTex = at("uEmissionTex");
     shadowMap = at("uShadowMap");
-    shadowTexel = at("uShadowTexel");
     shadowBias = at("uShadowBias");
     sunDirection = at("uSunDirection");
     sunColor = at("uSunColor");
@@ -284,7 +282,7 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
     projection[3][1] += offset.y;
     s.viewProjection = projection * view;
     s.on = true;
-    s.taps = frame.sun->shadows == LightShadows::Soft ? 4 : 1;
+    s.soft = frame.sun->shadows == LightShadows::Soft;
     s.bias = 0.05f / depthRange;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->framebuffer());
@@ -293,7 +291,11 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Faces toward the light only: half the raster work, and the bias covers acne.
+    // The light's view has no mirror, so outward faces wind counter-clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth_.id());
@@ -306,10 +308,12 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
         if (casting == ShadowCasting::Off || transparent(item)) continue;
         if (!frustum.intersectsSphere(item.center, item.radius)) continue;
         setMatrix(model, item.matrix);
+        glFrontFace(glm::determinant(glm::mat3(item.matrix)) < 0 ? GL_CW : GL_CCW);
         meshFor(item).draw();
         ++stats_.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return s;
 }
@@ -372,6 +376,12 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
 
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadow.on ? shadowMap_->texture() : 0);
+    if (shadow.on) {
+        // Soft shadows blend four depth compares; hard ones take the nearest.
+        const GLint filter = shadow.soft ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
@@ -406,7 +416,7 @@ SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
         u.sunColor = Vec3(c.r, c.g, c.b) * frame.sun->intensity;
     }
     u.shadowBias = shadow.bias;
-    if (shadow.on) u.features |= shadow.taps > 1 ? kSoftShadow : kHardShadow;
+    if (shadow.on) u.features |= kShadows;
     // Far things fade into the sky instead of popping at the far plane.
     u.fogColor = cam.clearFlags == CameraClear::SolidColor
                      ? Vec3(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b)
@@ -420,8 +430,8 @@ SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
 
 unsigned SceneRenderer::featuresOf(const DrawItem& item, const ViewUniforms& view) const {
     unsigned f = view.features;
-    if (!item.renderer->receiveShadows) f &= ~unsigned(kHardShadow | kSoftShadow);
-    if (unlit(item)) f = (f & ~unsigned(kHardShadow | kSoftShadow)) | kUnlit;
+    if (!item.renderer->receiveShadows) f &= ~unsigned(kShadows);
+    if (unlit(item)) f = (f & ~unsigned(kShadows)) | kUnlit;
     if (const GLuint tex = mainTextureOf(item)) {
         f |= kTexture;
         if (cutoutTextures_.count(tex)) f |= kCutout;
@@ -454,7 +464,6 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
         setMatrix(s.lightViewProjection, uniforms.lightViewProjection);
         glUniform3fv(s.sunDirection, 1, glm::value_ptr(uniforms.sunDirection));
         glUniform3fv(s.sunColor, 1, glm::value_ptr(uniforms.sunColor));
-        glUniform1f(s.shadowTexel, 1.0f / float(kShadowMapSize));
         glUniform1f(s.shadowBias, uniforms.shadowBias);
         glUniform3fv(s.fogColor, 1, glm::value_ptr(uniforms.fogColor));
         glUniform2fv(s.fogRange, 1, glm::value_ptr(uniforms.fogRange));

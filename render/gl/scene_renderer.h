@@ -57,7 +57,7 @@ class SceneRenderer final : public TextureLookup {
     struct ShadowSetup {
         bool on = false;
         Mat4 viewProjection{1.0f};
-        int taps = 0;
+        bool soft = false;
         float bias = 0;
     };
 
@@ -68,14 +68,13 @@ class SceneRenderer final : public TextureLookup {
         kEmissionMap = 4,
         kUnlit = 8,
         kFog = 16,
-        kHardShadow = 32,
-        kSoftShadow = 64,
+        kShadows = 32,
     };
     // A surface program and its uniform locations.
     struct Surface {
         ShaderProgram program;
         GLint model, normalMatrix, viewProjection, lightViewProjection, uvTransform, color,
-            emission, mainTex, emissionTex, shadowMap, shadowTexel, shadowBias, sunDirection,
+            emission, mainTex, emissionTex, shadowMap, shadowBias, sunDirection,
             sunColor, fogColor, fogRange, depthRange;
         int viewSerial = -1;  // the view whose uniforms it holds
         explicit Surface(unsigned features);

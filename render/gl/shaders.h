@@ -6,7 +6,7 @@ namespace cc::render::shaders {
 // Lit, textured, emissive surfaces with the sun's shadow.
 // Compiled per combination of features, each a #define put in front of both
 // stages: TEXTURE, CUTOUT (a texture with clear parts), EMISSION_MAP, UNLIT,
-// FOG, SHADOW_TAPS 1 or 4. The software rasteriser runs both sides of a
+// FOG, SHADOWS. The software rasteriser runs both sides of a
 // branch, so a feature not compiled in costs nothing, and a shader that
 // never discards lets it test depth before shading.
 //
@@ -28,7 +28,7 @@ uniform vec3 uSunDirection;  // the way the light travels
 uniform vec3 uSunColor;
 uniform float uShadowBias;  // depth units of a few centimetres
 out vec3 vColor;  // lit albedo; without the sun when shadows decide on it
-#ifdef SHADOW_TAPS
+#ifdef SHADOWS
 out vec3 vSun;    // the sun's part, for the shadow test to scale
 out vec4 vLight;  // position in the shadow map, bias applied
 #endif
@@ -45,7 +45,7 @@ void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec3 ambient = mix(vec3(0.30, 0.27, 0.24), vec3(0.52, 0.58, 0.68), n.y * 0.5 + 0.5);
     float lambert = max(dot(n, -uSunDirection), 0.0);
-#ifdef SHADOW_TAPS
+#ifdef SHADOWS
     vColor = albedo * ambient;
     vSun = albedo * uSunColor * lambert;
     vLight = uLightViewProjection * world;
@@ -63,7 +63,7 @@ void main() {
 
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vColor;
-#ifdef SHADOW_TAPS
+#ifdef SHADOWS
 in vec3 vSun;
 in vec4 vLight;
 #endif
@@ -76,7 +76,6 @@ uniform vec3 uEmission;
 uniform sampler2D uMainTex;
 uniform sampler2D uEmissionTex;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;    // start, end
 uniform vec2 uDepthRange;  // the camera's near and far planes
@@ -84,18 +83,10 @@ uniform vec2 uDepthRange;  // the camera's near and far planes
 void main() {
     vec3 color = vColor;
     float alpha = uColor.a;
-#ifdef SHADOW_TAPS
+#ifdef SHADOWS
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     p.z = min(p.z, 1.0);
-#if SHADOW_TAPS == 1
-    float lit = texture(uShadowMap, p);
-#else
-    float d = 0.75 * uShadowTexel;
-    float lit = 0.25 * (texture(uShadowMap, p + vec3(-d, -d, 0.0)) +
-                        texture(uShadowMap, p + vec3(d, -d, 0.0)) +
-                        texture(uShadowMap, p + vec3(-d, d, 0.0)) +
-                        texture(uShadowMap, p + vec3(d, d, 0.0)));
-#endif
+    float lit = texture(uShadowMap, p);  // filtered for soft shadows: 2 x 2 compares
     color += vSun * lit;
 #endif
 #ifdef TEXTURE

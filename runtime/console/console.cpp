@@ -63,6 +63,7 @@ Console::Console(World& world, std::ostream& out) : world_(world), out_(out) {
     registerUiCommands(*this);
     registerBodyCommands(*this);
     registerDriveCommands(*this);
+    registerNavigationCommands(*this);
     registerAdsCommands(*this);
 }
 

@@ -86,6 +86,8 @@ void registerUiCommands(Console& console);
 void registerBodyCommands(Console& console);
 // drive, walk, input; expect speed, expect near, expect grounded.
 void registerDriveCommands(Console& console);
+// path; expect path ... avoids.
+void registerNavigationCommands(Console& console);
 // ads, consent; expect ads, events, impression, impression-record(s), consent.
 void registerAdsCommands(Console& console);
 // Splits a line into words; "double quotes" group words.

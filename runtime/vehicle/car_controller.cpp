@@ -12,9 +12,9 @@ namespace cc {
 
 namespace {
 
-constexpr float kPressed = 0.05f;     // a pedal below this counts as released
-constexpr float kStandstill = 0.5f;   // m/s: slow enough to count as stopped
-constexpr float kSlideMinSpeed = 3;   // m/s: below this the slip angle means nothing
+constexpr float kPressed = 0.05f;    // a pedal below this counts as released
+constexpr float kStandstill = 0.5f;  // m/s: slow enough to count as stopped
+constexpr float kSlideMinSpeed = 3;  // m/s: below this the slip angle means nothing
 
 float moveToward(float from, float to, float maxStep) {
     if (to > from) return std::min(to, from + maxStep);
@@ -221,8 +221,8 @@ void CarController::drive(const DriveInput& in, const HandlingPreset& preset) {
     if (engineRunning) {
         // The clutch slips below the revs a launch wants.
         const float launch = tuning.idleRpm + throttle * (tuning.peakTorqueRpm - tuning.idleRpm);
-        live_.rpm = std::max({tuning.idleRpm, launch * 0.75f,
-                              detail::wheelRpm(tuning, live_.gear, wheelRps)});
+        live_.rpm = std::max(
+            {tuning.idleRpm, launch * 0.75f, detail::wheelRpm(tuning, live_.gear, wheelRps)});
         const float limit = live_.gear < 0 ? tuning.maxReverseKmh
                                            : tuning.maxSpeedKmh * (live_.nitroBurning ? 1.2f : 1);
         if (kmh < limit)
@@ -314,8 +314,10 @@ void CarController::describe(nlohmann::json& out) const {
     out["gear"] = live_.gear;
     out["rpm"] = live_.rpm;
     const DriveInput& in = live_.acted;
-    out["input"] = {{"throttle", in.throttle}, {"brake", in.brake},
-                    {"steer", in.steer},       {"handbrake", in.handbrake},
+    out["input"] = {{"throttle", in.throttle},
+                    {"brake", in.brake},
+                    {"steer", in.steer},
+                    {"handbrake", in.handbrake},
                     {"nitro", in.nitro}};
     out["nitroFill"] = live_.nitroFill;
     out["groundedWheels"] = std::to_string(groundedWheels()) + "/" + std::to_string(wheelCount());

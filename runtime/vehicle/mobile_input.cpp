@@ -21,7 +21,8 @@ float valueOf(const Ref<PedalSource>& p) {
 }  // namespace
 
 void MobileInputReader::remapRefs(const CloneMap& map) {
-    for (Ref<PedalSource>* p : {&throttle, &brake, &left, &right, &handbrake, &nitro}) map.remap(*p);
+    for (Ref<PedalSource>* p : {&throttle, &brake, &left, &right, &handbrake, &nitro})
+        map.remap(*p);
     map.remap(target);
 }
 

@@ -27,8 +27,7 @@ void VehicleCustomizer::paint(Color color) {
     apply();
     if (!saveKey.empty()) {
         char text[96];
-        std::snprintf(text, sizeof text, "%.4f %.4f %.4f %.4f", color.r, color.g, color.b,
-                      color.a);
+        std::snprintf(text, sizeof text, "%.4f %.4f %.4f %.4f", color.r, color.g, color.b, color.a);
         world().prefs().setString(saveKey, text);
     }
 }

@@ -243,8 +243,8 @@ void WheelRig::writeBack(btScalar dt) {
         const float rest = info.getSuspensionRestLength();
         s.compression = rest > 0 ? std::clamp(1.0f - ray.m_suspensionLength / rest, 0.0f, 1.0f)
                                  : (s.grounded ? 1.0f : 0.0f);
-        s.load = s.grounded ? std::min(info.m_wheelsSuspensionForce, info.m_maxSuspensionForce)
-                            : 0.0f;
+        s.load =
+            s.grounded ? std::min(info.m_wheelsSuspensionForce, info.m_maxSuspensionForce) : 0.0f;
         s.skid = s.grounded ? std::clamp(1.0f - info.m_skidInfo, 0.0f, 1.0f) : 0.0f;
         s.rpm = dt > 0 ? info.m_deltaRotation / dt * 60.0f / kTwoPi : 0.0f;
         s.spin = std::fmod(info.m_rotation, kTwoPi);

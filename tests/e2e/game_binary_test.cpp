@@ -95,3 +95,28 @@ TEST_F(GameBinaryTest, EventsGoToTheEventLog) {
 
 }  // namespace
 }  // namespace cc::test
+
+namespace cc::test {
+namespace {
+
+std::string printedHash(const RunResult& r) {
+    const size_t at = r.output.find("hash = ");
+    return at == std::string::npos ? std::string() : r.output.substr(at + 7, 18);
+}
+
+// The same script with the same seed lands every body on the same bits, run
+// after run. The pinned value changes only when the simulation is changed on
+// purpose: then run the script and pin the new value.
+TEST(Determinism, SameSeedSameScriptSameFinalState) {
+    cc::testing::TempDir dir;
+    const std::string args = "--headless --seed 7 --data-dir " + dir.path().string() +
+                             " --script " + scriptPath("track_determinism.txt");
+    RunResult first = runGame(args), second = runGame(args);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(printedHash(first), printedHash(second));
+    EXPECT_EQ(printedHash(first), "0x07815cd203ea770e");
+}
+
+}  // namespace
+}  // namespace cc::test

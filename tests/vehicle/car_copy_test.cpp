@@ -43,7 +43,8 @@ class Track {
         car_ = &prefabs::spawnCar(world_, "Car", {0, 0, 0});
         prefabs::CarOptions parked;
         parked.parked = true;
-        parked_ = &prefabs::spawnCar(world_, "Parked", {3, 0, 85}, Quat(1, 0, 0, 0), nullptr, parked);
+        parked_ =
+            &prefabs::spawnCar(world_, "Parked", {3, 0, 85}, Quat(1, 0, 0, 0), nullptr, parked);
     }
     void frame(int n) {
         if (n == 0) car_->holdInput({1, 0, 0, 0, 0});

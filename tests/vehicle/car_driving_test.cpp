@@ -15,7 +15,8 @@ float slipAngle(const CarController& car) {
     Vec3 v = car.rigidbody()->velocity(), f = car.transform().forward();
     v.y = f.y = 0;
     if (glm::length(v) < 1) return 0;
-    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(v), glm::normalize(f)), -1.0f, 1.0f)));
+    return glm::degrees(
+        std::acos(std::clamp(glm::dot(glm::normalize(v), glm::normalize(f)), -1.0f, 1.0f)));
 }
 
 TEST_F(CarTest, FullThrottleForSixSecondsPassesEightyAndBrakingStopsIt) {
@@ -168,7 +169,8 @@ TEST_F(CarTest, AnUpwardImpulseOf12000LiftsTheCar) {
     EXPECT_NEAR(rb.velocity().y - before, 10.0f, 1e-3f);
     const float top = [&] {
         float y = 0;
-        for (int i = 0; i < 100; ++i) world.tick(kStep), y = std::max(y, car.transform().position().y);
+        for (int i = 0; i < 100; ++i)
+            world.tick(kStep), y = std::max(y, car.transform().position().y);
         return y;
     }();
     EXPECT_GT(top, 4.0f);  // v²/2g is 5.1 m

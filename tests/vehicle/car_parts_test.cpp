@@ -29,9 +29,12 @@ class InputReaderTest : public CarTest {
     InputReaderTest() {
         GameObject& hud = world.createObject("Hud");
         reader = &hud.addComponent<MobileInputReader>();
-        for (auto [name, ref] : {std::pair{"Gas", &reader->throttle}, {"Brake", &reader->brake},
-                                 {"Left", &reader->left}, {"Right", &reader->right},
-                                 {"Handbrake", &reader->handbrake}, {"Nitro", &reader->nitro}}) {
+        for (auto [name, ref] : {std::pair{"Gas", &reader->throttle},
+                                 {"Brake", &reader->brake},
+                                 {"Left", &reader->left},
+                                 {"Right", &reader->right},
+                                 {"Handbrake", &reader->handbrake},
+                                 {"Nitro", &reader->nitro}}) {
             FakePedal& p = world.createObject(name, &hud.transform()).addComponent<FakePedal>();
             *ref = Ref<PedalSource>(static_cast<PedalSource&>(p));
             pedals[name] = &p;
@@ -198,7 +201,8 @@ TEST_F(CarTest, CustomizerPaintsTheBodyAndRemembersTheColour) {
 
     CarController& again = spawn("Again", {10, 0, 0}, options);
     run(0.1f);
-    MeshRenderer& other = *again.transform().find("Body")->gameObject().getComponent<MeshRenderer>();
+    MeshRenderer& other =
+        *again.transform().find("Body")->gameObject().getComponent<MeshRenderer>();
     EXPECT_NEAR(other.material(0)->color().b, 0.9f, 1e-3f) << "the saved colour comes back";
     EXPECT_NE(body.material(0), other.material(0)) << "each car its own paint";
 }
