@@ -65,7 +65,8 @@ class Circler : public Behaviour {
 // per-layer culling, a minimap camera, the sun, a HUD of texts and 3D labels.
 void buildCity(World& w, const char* quality) {
     w.createObject("Quality").addComponent<QualitySettings>().setLevel(quality);
-    place(w, "Ground", MeshKind::Plane, {0, 0, 0}, {600, 1, 600}, material("Grass", Color::white(), "grass"))
+    place(w, "Ground", MeshKind::Plane, {0, 0, 0}, {600, 1, 600},
+          material("Grass", Color::white(), "grass"))
         .sharedMaterial()
         ->setMainTextureScale({60, 60});
     auto road = material("Road", Color::white(), "road");
@@ -170,16 +171,7 @@ void BM_RenderFrame(benchmark::State& state) {
     registerGameScenes(world);
     world.registerScene("BenchCity", [](World& w, cc::Scene&) { buildCity(w, "Medium"); });
     world.registerScene("BenchCityHigh", [](World& w, cc::Scene&) { buildCity(w, "High"); });
-    const char* names[] = {"RuntimeFixture", "BenchCity", "BenchCityHigh", "Gameplay", "Flat", "Tex", "Sky"};
-    for (int v = 0; v < 3; ++v)
-    world.registerScene(names[4 + v], [v](World& w, cc::Scene&) {
-        if (v < 2) place(w, "Ground", MeshKind::Plane, {0, 0, 0}, {600, 1, 600}, material("Grass", Color::white(), v == 1 ? "grass" : ""));
-        GameObject& cam = w.createObject("Main Camera");
-        cam.tag = "MainCamera";
-        cam.transform().setPosition({0, 2, -10});
-        cam.transform().setEulerAngles({40, 0, 0});
-        cam.addComponent<Camera>();
-    });
+    const char* names[] = {"RuntimeFixture", "BenchCity", "BenchCityHigh", "Gameplay"};
 
     const auto temp = std::filesystem::temp_directory_path() / "citycruise-render-bench";
     render::WindowOptions options;
@@ -210,7 +202,8 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SetLabel(names[int(which)]);
         if (const char* shots = std::getenv("CITYCRUISE_BENCH_SHOTS")) {
             window.redraw();
-            window.screenshot(std::filesystem::path(shots) / (std::string(names[int(which)]) + ".png"));
+            window.screenshot(std::filesystem::path(shots) /
+                              (std::string(names[int(which)]) + ".png"));
         }
     }
     world.loadSceneNow("Splash");  // scene objects go while the profile is still attached
@@ -220,7 +213,7 @@ BENCHMARK(BM_RenderFrame)
     ->Arg(int(Scene::Fixture))
     ->Arg(int(Scene::City))
     ->Arg(int(Scene::CityHigh))
-    ->Arg(int(Scene::Gameplay))->Arg(4)->Arg(5)->Arg(6)
+    ->Arg(int(Scene::Gameplay))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

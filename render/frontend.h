@@ -3,8 +3,8 @@
 // The seam between the window loop (render/window) and the presentation layers
 // that read and feed the world's component state: input, UI drawing and sound.
 // The loop calls them once a frame, in this order:
-//   handleEvent (each SDL event) -> beginFrame -> world.tick -> 3D pass
-//   -> draw (inside an ImGui frame) -> update (audio) -> swap.
+//   handleEvent (each SDL event) -> beginFrame -> world.tick -> update (audio)
+//   -> 3D pass -> draw (UI, inside an ImGui frame) -> swap.
 
 #include <memory>
 #include <string_view>
@@ -18,7 +18,7 @@ class World;
 namespace cc::render {
 
 class InputLayer {
-public:
+  public:
     virtual ~InputLayer() = default;
     // Before the tick, once per polled event. The ImGui backend has already seen it.
     virtual void handleEvent(const SDL_Event& e, World& world) = 0;
@@ -27,25 +27,27 @@ public:
 };
 
 // Textures the renderer owns, by the names UI images use: render targets of
-// cameras ("minimap") and the procedural ones ("road", "checker"...). Valid
-// for the current frame; 0 for a name it does not know.
+// cameras ("minimap") and the procedural ones ("road", "checker"...). GL
+// texture names, laid out as ImGui expects: uv (0, 0) is the top left of the
+// picture. Valid for the current frame; 0 for a name it does not know.
 class TextureLookup {
-public:
+  public:
     virtual ~TextureLookup() = default;
     virtual unsigned glTexture(std::string_view name) const = 0;
 };
 
 class UiLayer {
-public:
+  public:
     virtual ~UiLayer() = default;
-    // Once, before the first draw; the lookup outlives the layer.
+    // Once, after the ImGui context exists and before its first frame (fonts
+    // may be added then); the lookup outlives the layer.
     virtual void setTextures(const TextureLookup*) {}
     // Inside an ImGui frame, after the 3D pass; size of the drawable in pixels.
     virtual void draw(World& world, int widthPx, int heightPx) = 0;
 };
 
 class AudioLayer {
-public:
+  public:
     virtual ~AudioLayer() = default;
     // After the tick; realDt is the unscaled frame time in seconds.
     virtual void update(World& world, float realDt) = 0;

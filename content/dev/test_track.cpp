@@ -34,8 +34,11 @@ void buildTestTrack(World& w) {
     props::water(w, "Water", {60, 0.02f, 40}, {40, 40});
 
     RoadLoopSettings road;
-    road.centre = {0, 0.02f, 250};
-    buildRoadLoop(w, road);
+    road.centre = {0, 0, 250};
+    RoadLoop loop = buildRoadLoop(w, road);
+    // The loop lies far from where the car starts; keep its traffic alive anyway.
+    loop.spawner->spawnRadius = 600;
+    loop.spawner->despawnRadius = 700;
 
     CarController& car = prefabs::spawnCar(w, "Car", {0, 0, -60});
     prefabs::spawnBike(w, "Bike", {8, 0, -60});

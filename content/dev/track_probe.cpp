@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/physics.h"
+#include "platform/traffic.h"
 
 namespace cc {
 
@@ -34,6 +35,29 @@ void TrackProbe::Update() {
     if (axlesThisFrame_ > 0 && airborneThisFrame_ == axlesThisFrame_) allAxlesAirborne = true;
     airborneThisFrame_ = 0;
     axlesThisFrame_ = 0;
+    watchTraffic();
+}
+
+void TrackProbe::watchTraffic() {
+    const float dt = world().time().deltaTime;
+    std::vector<TrafficCar*> cars = world().findObjectsOfType<TrafficCar>();
+    trafficCars = int(cars.size());
+    for (size_t i = 0; i < cars.size(); ++i) {
+        const Vec3 p = cars[i]->transform().position();
+        if (TrafficLane* lane = cars[i]->lane())
+            trafficFurthestOffLane = std::max(trafficFurthestOffLane, lane->path().distanceTo(p));
+        for (size_t j = i + 1; j < cars.size(); ++j)
+            if (cars[j]->lane() == cars[i]->lane())
+                trafficClosestPair =
+                    std::min(trafficClosestPair, glm::distance(p, cars[j]->transform().position()));
+        auto it = std::find_if(stopped_.begin(), stopped_.end(),
+                               [&](auto& s) { return s.first.get() == &cars[i]->gameObject(); });
+        if (it == stopped_.end())
+            it = stopped_.insert(stopped_.end(), {Ref<GameObject>(cars[i]->gameObject()), 0.0f});
+        it->second = cars[i]->speed() < 0.1f ? it->second + dt : 0.0f;
+        trafficLongestStop = std::max(trafficLongestStop, it->second);
+    }
+    std::erase_if(stopped_, [](auto& s) { return !s.first; });
 }
 
 void TrackProbe::EmptyTank() {
@@ -60,6 +84,10 @@ void TrackProbe::describe(nlohmann::json& out) const {
     out["collisions"] = collisions;
     out["lastImpact"] = lastImpact;
     out["hardestImpact"] = hardestImpact;
+    out["trafficCars"] = trafficCars;
+    out["trafficFurthestOffLane"] = trafficFurthestOffLane;
+    out["trafficClosestPair"] = trafficClosestPair;
+    out["trafficLongestStop"] = trafficLongestStop;
 }
 
 }  // namespace cc

@@ -1,6 +1,9 @@
 #pragma once
 // Watches the TestTrack car through the vehicle package's hooks, so console
 // scripts can check what the game's own extensions will see.
+#include <utility>
+#include <vector>
+
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 
@@ -18,6 +21,12 @@ class TrackProbe : public Behaviour {
     float lastImpact = 0;  // m/s, the last collision's relative speed
     float hardestImpact = 0;
 
+    // Traffic on the road loop, watched every frame.
+    float trafficFurthestOffLane = 0;   // m from a car to its lane's line
+    float trafficClosestPair = 1e9f;    // m between the centres of two cars in one lane
+    float trafficLongestStop = 0;       // s a car stood still
+    int trafficCars = 0;
+
     void Awake() override;
     void Update() override;
     void EmptyTank();
@@ -28,6 +37,8 @@ class TrackProbe : public Behaviour {
     void remapRefs(const CloneMap& map) override { map.remap(car); }
 
   private:
+    void watchTraffic();
+    std::vector<std::pair<Ref<GameObject>, float>> stopped_;  // car, seconds standing
     int airborneThisFrame_ = 0;
     int axlesThisFrame_ = 0;
 };

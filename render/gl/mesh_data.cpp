@@ -124,7 +124,9 @@ MeshData ellipsoid(Vec3 radii, int segments, int rings, float stretch) {
     return m;
 }
 
-Mat4 at(Vec3 p) { return glm::translate(Mat4(1.0f), p); }
+Mat4 at(Vec3 p) {
+    return glm::translate(Mat4(1.0f), p);
+}
 Mat4 at(Vec3 p, float angleDeg, Vec3 axis) {
     return glm::rotate(at(p), glm::radians(angleDeg), axis);
 }
@@ -390,7 +392,8 @@ MeshData makePlane(Vec3 size) {
     const float x = size.x * 0.5f, z = size.z * 0.5f;
     quad(m, {-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}, {0, 1, 0});
     // The plane's texture runs along its length: u across X, v along Z.
-    for (Vertex& v : m.vertices) v.uv = {v.position.x / size.x + 0.5f, v.position.z / size.z + 0.5f};
+    for (Vertex& v : m.vertices)
+        v.uv = {v.position.x / size.x + 0.5f, v.position.z / size.z + 0.5f};
     return m;
 }
 
@@ -426,13 +429,20 @@ MeshData makeCapsule(Vec3 size, int segments, int rings) {
 
 MeshData makePrimitive(MeshKind kind, Vec3 size) {
     switch (kind) {
-        case MeshKind::Box: return makeBox(size);
-        case MeshKind::Cylinder: return makeCylinder(size);
-        case MeshKind::Sphere: return makeSphere(size);
-        case MeshKind::Plane: return makePlane(size);
-        case MeshKind::Ramp: return makeRamp(size);
-        case MeshKind::Capsule: return makeCapsule(size);
-        case MeshKind::Custom: break;
+        case MeshKind::Box:
+            return makeBox(size);
+        case MeshKind::Cylinder:
+            return makeCylinder(size);
+        case MeshKind::Sphere:
+            return makeSphere(size);
+        case MeshKind::Plane:
+            return makePlane(size);
+        case MeshKind::Ramp:
+            return makeRamp(size);
+        case MeshKind::Capsule:
+            return makeCapsule(size);
+        case MeshKind::Custom:
+            break;
     }
     return makeBox(size);
 }

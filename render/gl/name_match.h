@@ -26,8 +26,8 @@ inline std::vector<std::string> nameWords(std::string_view name) {
         }
         if (i > 0) {
             const unsigned char p = static_cast<unsigned char>(name[i - 1]);
-            const bool next = i + 1 < name.size() &&
-                              std::islower(static_cast<unsigned char>(name[i + 1]));
+            const bool next =
+                i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]));
             if ((std::islower(p) && std::isupper(c)) ||            // policeCar
                 (std::isupper(p) && std::isupper(c) && next) ||    // HTTPServer
                 (bool(std::isdigit(p)) != bool(std::isdigit(c))))  // car02

@@ -41,8 +41,8 @@ void addSprite(SceneFrame& frame, const SpriteRenderer& r, const Mat4& world) {
     DrawItem item;
     item.kind = DrawItem::Kind::Sprite;
     item.renderer = &r;
-    item.matrix = world * glm::scale(Mat4(1.0f), Vec3(r.flipX ? -1.0f : 1.0f,
-                                                         r.flipY ? -1.0f : 1.0f, 1.0f));
+    item.matrix =
+        world * glm::scale(Mat4(1.0f), Vec3(r.flipX ? -1.0f : 1.0f, r.flipY ? -1.0f : 1.0f, 1.0f));
     item.center = Vec3(world[3]);
     item.radius = 0.71f * maxScale(world);
     item.layer = r.gameObject().layer;
@@ -165,10 +165,9 @@ std::vector<TextLabel> projectTexts(const SceneFrame& frame, const ViewSetup& vi
         TextLabel label;
         label.text = t->text;
         label.position = p.pixels;
-        label.pixelHeight = view.camera->orthographic
-                                ? textWorldHeight(*t) * float(view.height) /
-                                      (2.0f * view.camera->orthographicSize)
-                                : textWorldHeight(*t) * focal / p.depth;
+        label.pixelHeight = view.camera->orthographic ? textWorldHeight(*t) * float(view.height) /
+                                                            (2.0f * view.camera->orthographicSize)
+                                                      : textWorldHeight(*t) * focal / p.depth;
         label.color = t->color;
         label.anchor = t->anchor;
         label.depth = p.depth;

@@ -37,6 +37,8 @@ struct ViewSetup {
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
     int width = 0, height = 0;  // pixels of the camera's viewport
+    // Drawn upside down, into a texture whose first row is the top of the view.
+    bool flipped = false;
 };
 
 struct SceneFrame {

@@ -73,9 +73,9 @@ SceneRenderer::Surface::Surface(unsigned f) {
     if (f & kUnlit) defines += "#define UNLIT 1\n";
     if (f & kFog) defines += "#define FOG 1\n";
     if (f & kShadows) defines += "#define SHADOWS 1\n";
-    program = ShaderProgram("surface " + std::to_string(f),
-                            (defines + shaders::kSurfaceVertex).c_str(),
-                            (defines + shaders::kSurfaceFragment).c_str());
+    program =
+        ShaderProgram("surface " + std::to_string(f), (defines + shaders::kSurfaceVertex).c_str(),
+                      (defines + shaders::kSurfaceFragment).c_str());
     const GLuint id = program.id();
     auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
     model = at("uModel");
@@ -214,10 +214,18 @@ void SceneRenderer::render(const World& world, int width, int height,
             it = targets_.emplace(c->targetTexture, RenderTexture(kTargetSize, kTargetSize)).first;
         const RenderTexture& target = it->second;
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
-        const auto vp = viewportPixels(c->viewport, target.width(), target.height());
+        // Camera textures are drawn upside down so their first row is the top
+        // of the view, the way UI images lay textures out: the viewport's top
+        // then counts from GL's y = 0.
+        auto vp = viewportPixels(c->viewport, target.width(), target.height());
+        vp[1] = target.height() - vp[1] - vp[3];
         glViewport(vp[0], vp[1], vp[2], vp[3]);
         glScissor(vp[0], vp[1], vp[2], vp[3]);
-        drawView(frame, makeView(*c, poses, vp[2], vp[3]), shadow);
+        ViewSetup view = makeView(*c, poses, vp[2], vp[3]);
+        view.flipped = true;
+        view.projection = glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * view.projection;
+        view.viewProjection = view.projection * view.view;
+        drawView(frame, view, shadow);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -340,15 +348,20 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     const Camera& cam = *view.camera;
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
-        case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClear::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
         case CameraClear::SolidColor: {
             const Color c = cam.backgroundColor;
             glClearColor(c.r, c.g, c.b, c.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClear::Nothing: break;
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
     }
     const ViewUniforms uniforms = viewUniforms(frame, view, shadow);
     ++viewSerial_;
@@ -493,8 +506,8 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
     if (item.kind == DrawItem::Kind::Line) {
         setMatrix(s.model, Mat4(1.0f));
         glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
-        line_.upload(ribbon(*static_cast<const LineRenderer*>(item.renderer), item.matrix,
-                            view.position));
+        line_.upload(
+            ribbon(*static_cast<const LineRenderer*>(item.renderer), item.matrix, view.position));
         glDisable(GL_CULL_FACE);
         line_.draw();
         glEnable(GL_CULL_FACE);
@@ -507,7 +520,7 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
                        glm::value_ptr(glm::transpose(glm::inverse(linear))));
     // The view's Z flip makes outward faces wind clockwise; a mirroring
     // transform flips them back.
-    const bool mirrored = glm::determinant(linear) < 0;
+    const bool mirrored = (glm::determinant(linear) < 0) != view.flipped;
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     if (item.kind == DrawItem::Kind::Sprite) glDisable(GL_CULL_FACE);
     meshFor(item).draw();

@@ -74,8 +74,8 @@ class SceneRenderer final : public TextureLookup {
     struct Surface {
         ShaderProgram program;
         GLint model, normalMatrix, viewProjection, lightViewProjection, uvTransform, color,
-            emission, mainTex, emissionTex, shadowMap, shadowBias, sunDirection,
-            sunColor, fogColor, fogRange, depthRange;
+            emission, mainTex, emissionTex, shadowMap, shadowBias, sunDirection, sunColor, fogColor,
+            fogRange, depthRange;
         int viewSerial = -1;  // the view whose uniforms it holds
         explicit Surface(unsigned features);
     };

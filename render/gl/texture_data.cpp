@@ -21,7 +21,9 @@ Rgba mix(Rgba x, Rgba y, float t) {
             x.a + (y.a - x.a) * t};
 }
 
-Rgba shade(Rgba c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Rgba shade(Rgba c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 // Repeatable per-cell noise in [0, 1).
 float hash(int x, int y, int seed) {
@@ -51,7 +53,9 @@ float grain(float u, float v, int seed) {
            noise(u, v, 128, seed + 2) * 0.2f;
 }
 
-float band(float x, float from, float to) { return x >= from && x < to ? 1.0f : 0.0f; }
+float band(float x, float from, float to) {
+    return x >= from && x < to ? 1.0f : 0.0f;
+}
 
 using Pattern = std::function<Rgba(float u, float v)>;
 
@@ -138,8 +142,10 @@ Pattern patternFor(std::string_view name) {
     if (name == "marker") return marker;
     if (name == "grass") return grass;
     if (name == "checker") return checker;
-    if (name == "sidewalk") return [](float u, float v) { return slabs(u, v, {0.7f, 0.7f, 0.68f}, 10); };
-    if (name == "concrete") return [](float u, float v) { return slabs(u, v, {0.6f, 0.6f, 0.6f}, 11); };
+    if (name == "sidewalk")
+        return [](float u, float v) { return slabs(u, v, {0.7f, 0.7f, 0.68f}, 10); };
+    if (name == "concrete")
+        return [](float u, float v) { return slabs(u, v, {0.6f, 0.6f, 0.6f}, 11); };
     if (name == "sand") return sand;
     if (name == "dirt") return dirt;
     if (name == "wood") return wood;
@@ -148,7 +154,9 @@ Pattern patternFor(std::string_view name) {
     return [](float, float) { return Rgba{1, 1, 1}; };
 }
 
-std::uint8_t byte(float x) { return std::uint8_t(std::lround(std::clamp(x, 0.0f, 1.0f) * 255)); }
+std::uint8_t byte(float x) {
+    return std::uint8_t(std::lround(std::clamp(x, 0.0f, 1.0f) * 255));
+}
 
 }  // namespace
 
@@ -164,7 +172,8 @@ TextureData makeTexture(std::string_view knownName, int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             // Sample at texel centres so the pattern wraps without a seam.
-            const Rgba c = pattern((float(x) + 0.5f) / float(size), (float(y) + 0.5f) / float(size));
+            const Rgba c =
+                pattern((float(x) + 0.5f) / float(size), (float(y) + 0.5f) / float(size));
             std::uint8_t* p = t.at(x, y);
             p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
         }

@@ -20,8 +20,8 @@ struct TextureData {
 // +Z) with edge lines near u = 0 and 1 and a dashed centre line; arrows point
 // toward +v; arrow and marker are cut out (alpha 0 around the shape).
 inline constexpr std::string_view kTextureNames[] = {
-    "road",  "water", "arrow", "marker",   "grass", "checker", "sidewalk", "concrete",
-    "sand",  "dirt",  "wood",  "brick",    "stripes", "white",
+    "road",     "water", "arrow", "marker", "grass", "checker", "sidewalk",
+    "concrete", "sand",  "dirt",  "wood",   "brick", "stripes", "white",
 };
 
 // The known texture a scene's name stands for: exact first, then a word the

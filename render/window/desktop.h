@@ -13,10 +13,10 @@ struct DesktopOptions {
     std::optional<bool> fullscreen;
     std::optional<int> width, height;
     std::string scene = "Splash";
-    long frames = 0;                     // quit after this many; 0 runs until closed
-    std::filesystem::path screenshot;    // PNG of the last frame, when set
-    std::filesystem::path dataDir;       // F12 screenshots go to its screenshots/
-    std::filesystem::path configDir;     // settings.json; empty: $XDG_CONFIG_HOME/citycruise
+    long frames = 0;                   // quit after this many; 0 runs until closed
+    std::filesystem::path screenshot;  // PNG of the last frame, when set
+    std::filesystem::path dataDir;     // F12 screenshots go to its screenshots/
+    std::filesystem::path configDir;   // settings.json; empty: $XDG_CONFIG_HOME/citycruise
 };
 
 // Opens the window, loads the scene and plays. Returns no value, without

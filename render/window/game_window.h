@@ -27,7 +27,7 @@ class SceneRenderer;
 struct WindowOptions {
     WindowSettings settings;
     std::string title = "City Cruise";
-    bool hidden = false;  // not shown (tests and benches draw all the same)
+    bool hidden = false;              // not shown (tests and benches draw all the same)
     std::filesystem::path dataDir;    // F12 screenshots go to its screenshots/
     std::filesystem::path configDir;  // the input layer's key map lives here
 };

@@ -68,10 +68,8 @@ WindowSettings loadWindowSettings(const fs::path& file, std::string* problems) {
 }
 
 bool saveWindowSettings(const fs::path& file, const WindowSettings& s) {
-    nlohmann::json j{{"fullscreen", s.fullscreen},
-                     {"width", s.width},
-                     {"height", s.height},
-                     {"vsync", s.vsync}};
+    nlohmann::json j{
+        {"fullscreen", s.fullscreen}, {"width", s.width}, {"height", s.height}, {"vsync", s.vsync}};
     if (s.pauseOnFocusLoss) j["pauseOnFocusLoss"] = *s.pauseOnFocusLoss;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);

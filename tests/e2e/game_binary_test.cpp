@@ -31,13 +31,26 @@ TEST_F(GameBinaryTest, HelpAndVersionNeedNoScene) {
     EXPECT_NE(version.output.find("citycruise"), std::string::npos);
 }
 
-// Every console script under scripts/ that checks a feature end to end.
-TEST_F(GameBinaryTest, FeatureScriptsPass) {
-    for (const char* name : {"runtime_fixture.txt", "track_car.txt", "track_bodies.txt"}) {
-        RunResult r = script(name);
-        EXPECT_EQ(r.exitCode, 0) << name << ":\n" << r.output;
-    }
+}  // namespace
+
+// Every console script under scripts/ that checks a feature end to end, each
+// its own test so they run side by side.
+class FeatureScript : public GameBinaryTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FeatureScript, Passes) {
+    RunResult r = script(GetParam());
+    EXPECT_EQ(r.exitCode, 0) << GetParam() << ":\n" << r.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FeatureScript,
+                         ::testing::Values("runtime_fixture.txt", "track_car.txt",
+                                           "track_bodies.txt", "track_traffic.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+namespace {
 
 TEST_F(GameBinaryTest, CoinsSurviveARestartAndSqliteReadsThem) {
     RunResult first = script("profile_write.txt");

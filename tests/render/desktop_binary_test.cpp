@@ -56,8 +56,8 @@ TEST_F(DesktopBinary, BadWindowFlagsAreRefusedBeforeAWindowOpens) {
 TEST_F(DesktopBinary, RendersTheChosenSceneToAScreenshot) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
     const auto png = dir / "fixture.png";
-    RunResult r = runGame(data() + "--scene RuntimeFixture --frames 3 --size 480x320 --screenshot " +
-                          png.string());
+    RunResult r = runGame(
+        data() + "--scene RuntimeFixture --frames 3 --size 480x320 --screenshot " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     int w = 0, h = 0, channels = 0;
     ASSERT_TRUE(stbi_info(png.c_str(), &w, &h, &channels)) << r.output;

@@ -127,6 +127,7 @@ TEST_F(GameWindowTest, TheSunCastsShadowsOnlyOnHighAndWhenAsked) {
 
 TEST_F(GameWindowTest, AMinimapCameraDrawsIntoItsNamedTexture) {
     add("Car", MeshKind::Box, {0, 0, 0}, {4, 1, 4}, {1, 0, 0, 1});
+    add("North", MeshKind::Box, {0, 0, 8}, {2, 1, 2}, {0, 0, 1, 1});  // ahead: the map's top
     Camera& map = addCamera("MinimapCamera", {0, 50, 0}, {0, 0, 1});
     map.transform().setEulerAngles({90, 0, 0});  // straight down, +Z at the top
     map.orthographic = true;
@@ -146,6 +147,9 @@ TEST_F(GameWindowTest, AMinimapCameraDrawsIntoItsNamedTexture) {
     EXPECT_GT(at(n / 2, n / 2)[0], 100);  // the car, seen from above
     EXPECT_LT(at(n / 2, n / 2)[1], 60);
     EXPECT_EQ(at(2, 2)[1], 255);  // the map's background around it
+    // The first rows are the top of the view, as UI images draw a texture.
+    EXPECT_GT(at(n / 2, n / 10)[2], 100);
+    EXPECT_LT(at(n / 2, n - n / 10)[2], 60);
     EXPECT_LT(pixel(kW / 2, kH / 2).r, 40);
     // Names the renderer makes are looked up the same way.
     EXPECT_NE(window->renderer().glTexture("Road_Main"), 0u);

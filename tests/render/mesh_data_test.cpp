@@ -38,8 +38,10 @@ TEST(MeshData, PrimitivesFillTheirBoxAndFaceOutward) {
         MeshKind kind;
         const char* name;
     };
-    for (Case c : {Case{MeshKind::Box, "box"}, {MeshKind::Cylinder, "cylinder"},
-                   {MeshKind::Sphere, "sphere"}, {MeshKind::Ramp, "ramp"},
+    for (Case c : {Case{MeshKind::Box, "box"},
+                   {MeshKind::Cylinder, "cylinder"},
+                   {MeshKind::Sphere, "sphere"},
+                   {MeshKind::Ramp, "ramp"},
                    {MeshKind::Capsule, "capsule"}}) {
         const MeshData m = makePrimitive(c.kind, size);
         for (int axis = 0; axis < 3; ++axis) {
@@ -97,10 +99,18 @@ TEST(MeshData, ModelNamesMatchExactlyThenByTheWordTheyContain) {
         const char* name;
         const char* model;
     };
-    for (Case c : {Case{"car", "car"}, {"PoliceCar", "car"}, {"Helicopter_01", "helicopter"},
-                   {"heli", "heli"}, {"CharacterMale", "character"}, {"DogPet", "dog"},
-                   {"street_lamp", "lamp"}, {"TrafficCone", "cone"}, {"Cartoon", ""},
-                   {"CARGO_BIKE", "bike"}, {"boulder", ""}, {"", ""}})
+    for (Case c : {Case{"car", "car"},
+                   {"PoliceCar", "car"},
+                   {"Helicopter_01", "helicopter"},
+                   {"heli", "heli"},
+                   {"CharacterMale", "character"},
+                   {"DogPet", "dog"},
+                   {"street_lamp", "lamp"},
+                   {"TrafficCone", "cone"},
+                   {"Cartoon", ""},
+                   {"CARGO_BIKE", "bike"},
+                   {"boulder", ""},
+                   {"", ""}})
         EXPECT_EQ(modelNameFor(c.name), c.model) << c.name;
     // An unknown model is drawn as a box of its size.
     const MeshData unknown = makeModel("", {1, 2, 3});

@@ -20,8 +20,13 @@ TEST(TextureData, NamesMatchExactlyThenByTheWordTheyContain) {
         const char* name;
         const char* texture;
     };
-    for (Case c : {Case{"road", "road"}, {"Road_Main", "road"}, {"WaterSurface", "water"},
-                   {"ArrowMarker", "arrow"}, {"CHECKER", "checker"}, {"lava", ""}, {"", ""}})
+    for (Case c : {Case{"road", "road"},
+                   {"Road_Main", "road"},
+                   {"WaterSurface", "water"},
+                   {"ArrowMarker", "arrow"},
+                   {"CHECKER", "checker"},
+                   {"lava", ""},
+                   {"", ""}})
         EXPECT_EQ(textureNameFor(c.name), c.texture) << c.name;
 }
 
@@ -36,11 +41,11 @@ TEST(TextureData, EveryKnownTextureIsFullSizeAndDeterministic) {
 
 TEST(TextureData, RoadHasEdgeLinesAndADashedCentreOnDarkAsphalt) {
     const TextureData road = makeTexture("road");
-    EXPECT_LT(brightness(road, 0.25f, 0.1f), 0.4f);  // asphalt
+    EXPECT_LT(brightness(road, 0.25f, 0.1f), 0.4f);   // asphalt
     EXPECT_GT(brightness(road, 0.055f, 0.1f), 0.8f);  // edge lines
     EXPECT_GT(brightness(road, 0.945f, 0.1f), 0.8f);
-    EXPECT_GT(brightness(road, 0.5f, 0.1f), 0.5f);    // a dash...
-    EXPECT_LT(brightness(road, 0.5f, 0.4f), 0.4f);    // ...and the gap after it
+    EXPECT_GT(brightness(road, 0.5f, 0.1f), 0.5f);  // a dash...
+    EXPECT_LT(brightness(road, 0.5f, 0.4f), 0.4f);  // ...and the gap after it
 }
 
 TEST(TextureData, ArrowsAndMarkersAreCutOut) {

@@ -1,4 +1,5 @@
-// Camera maths: the world's +X lands on the right of the screen, culling keeps what the camera sees.
+// Camera maths: the world's +X lands on the right of the screen, culling keeps what the camera
+// sees.
 #include <gtest/gtest.h>
 
 #include "render/gl/view_math.h"

@@ -97,9 +97,15 @@ TEST(WindowSize, ParsesWidthByHeightWithinBounds) {
         bool ok;
         int w = 0, h = 0;
     };
-    for (Case c : {Case{"1280x720", true, 1280, 720}, {"640X480", true, 640, 480},
-                   {"1280", false}, {"x720", false}, {"1280x", false}, {"100x100", false},
-                   {"1280x720x3", false}, {"-1280x720", false}, {"1280 x 720", false},
+    for (Case c : {Case{"1280x720", true, 1280, 720},
+                   {"640X480", true, 640, 480},
+                   {"1280", false},
+                   {"x720", false},
+                   {"1280x", false},
+                   {"100x100", false},
+                   {"1280x720x3", false},
+                   {"-1280x720", false},
+                   {"1280 x 720", false},
                    {"99999x720", false}}) {
         int w = 1, h = 1;
         EXPECT_EQ(parseWindowSize(c.text, w, h), c.ok) << c.text;
