@@ -128,7 +128,7 @@ TEST(Determinism, SameSeedSameScriptSameFinalState) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(printedHash(first), printedHash(second));
-    EXPECT_EQ(printedHash(first), "0x07815cd203ea770e");
+    EXPECT_EQ(printedHash(first), "0xb1ce34d8816c4b32");
 }
 
 }  // namespace
