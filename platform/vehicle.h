@@ -169,8 +169,8 @@ class VehicleSceneManager final : public Behaviour {
 
 // A wheel on a suspension ray, hanging from its object's position straight
 // down along the chassis's up axis. Needs a Rigidbody on an ancestor (or its
-// own object); that body is the chassis. Not a physics Collider: it takes no
-// part in contacts or ray casts of others.
+// own object) when it is enabled; that body is the chassis. Not a physics
+// Collider: it takes no part in contacts or ray casts of others.
 //
 // The object's scale scales the wheel: radius × |lossy scale y| (the game
 // grows the front wheels during nitro). Disabling it takes it off the car.
@@ -193,7 +193,7 @@ class WheelCollider final : public Behaviour {
     // Posed each frame with the suspension, steering and spin (the wheel mesh).
     Ref<Transform> visual;
 
-    // Set by a controller each physics step.
+    // Set by a controller each physics step. A braked wheel is not driven.
     float driveForce = 0;  // N at the tyre along the wheel's heading, negative backwards
     float brakeForce = 0;  // N, most the brakes hold back
     float steerAngle = 0;  // degrees, positive to the right
@@ -291,7 +291,7 @@ struct CarTuning {
 
     float nitroForce = 5000;    // N pushing the car forward while nitro burns
     float nitroDrain = 0.2f;    // gauge per second while burning (5 s from full)
-    float nitroRefill = 0.08f;  // gauge per second while not
+    float nitroRefill = 0.08f;  // gauge per second once the pedal is let go
 };
 
 // A car's controller. Drives its axles' wheels from the pedals: the

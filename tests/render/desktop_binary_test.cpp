@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/e2e/binary_runner.h"
@@ -11,6 +13,19 @@
 
 namespace cc::test {
 namespace {
+
+// runGame() hides the display so the binary goes headless; this keeps it.
+RunResult runWithDisplay(const std::string& arguments) {
+    RunResult r;
+    FILE* pipe = popen((std::string(CITYCRUISE_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;)
+        r.output.append(buf.data(), n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
 
 class DesktopBinary : public ::testing::Test {
   protected:
@@ -46,11 +61,11 @@ TEST_F(DesktopBinary, BadWindowFlagsAreRefusedBeforeAWindowOpens) {
     for (Case c : {Case{"--scene Nowhere", "no scene named Nowhere"},
                    {"--size 12x12", "--size: expected WIDTHxHEIGHT"},
                    {"--size big", "--size: expected WIDTHxHEIGHT"}}) {
-        RunResult r = runGame(data() + c.args);
+        RunResult r = runWithDisplay(data() + c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
-    EXPECT_NE(runGame(data() + "--windowed --fullscreen").exitCode, 0);
+    EXPECT_NE(runWithDisplay(data() + "--windowed --fullscreen").exitCode, 0);
 }
 
 TEST_F(DesktopBinary, RendersTheChosenSceneToAScreenshot) {

@@ -143,6 +143,31 @@ TEST_F(CarTest, OffARampEveryWheelLeavesTheGroundAndTheAxleHookSeesIt) {
     EXPECT_TRUE(seen.empty());
 }
 
+// The game's ground probe runs as the down-force hook, every physics step, and
+// its ground flag decides whether the car is steadied in the air.
+TEST_F(CarTest, DownForceHookRunsEachStepAndItsGroundFlagSteadiesTheCarInTheAir) {
+    int calls[2] = {0, 0};
+    CarController* cars[2];
+    for (int i = 0; i < 2; ++i) {
+        cars[i] = &spawn("Car" + std::to_string(i), {float(i) * 20, 30, 0});
+        auto& aero = *cars[i]->gameObject().getComponent<Aerodynamics>();
+        const bool groundBelow = i == 0;
+        aero.onDownForce.add(*cars[i], [&aero, &count = calls[i], groundBelow] {
+            ++count;
+            aero.groundFlag = groundBelow;
+        });
+    }
+    run(0.1f);
+    for (CarController* c : cars) c->rigidbody()->setAngularVelocity({0, 0, 2});
+    run(1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(calls[i], 55);
+        EXPECT_TRUE(cars[i]->gameObject().getComponent<Aerodynamics>()->inAir());
+    }
+    EXPECT_LT(std::abs(cars[0]->rigidbody()->angularVelocity().z), 1.2f) << "steadied";
+    EXPECT_GT(std::abs(cars[1]->rigidbody()->angularVelocity().z), 1.7f) << "no ground below";
+}
+
 TEST_F(CarTest, HittingAWallReportsTheImpactSpeedToTheCollisionHook) {
     GameObject& wall = staticBox("Wall", {0, 1.5f, 40}, {10, 3, 1});
     CarController& car = spawn();
