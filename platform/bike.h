@@ -14,6 +14,7 @@
 
 #include "platform/drive_input.h"
 #include "platform/engine.h"
+#include "platform/follow_camera.h"
 #include "platform/ui.h"
 
 namespace cc {
@@ -116,27 +117,13 @@ class BikeController final : public Behaviour, public Drivable {
     Live live_;
 };
 
-// Chases its target from behind and above, turning with the target's heading
-// (never with its lean or pitch). Moves its own object in LateUpdate; jumps
-// to its place when shown or given a new target.
-class BikeCamera final : public Behaviour {
+// The bike's chase camera: close behind, just above the rider.
+class BikeCamera final : public FollowCamera {
     CC_COMPONENT(BikeCamera)
   public:
-    Ref<Transform> target;
-    float distance = 4.5f;    // behind the target, m
-    float height = 1.8f;      // above the target's origin, m
-    float lookHeight = 0.9f;  // the point looked at, above the target's origin
-    float followRate = 6;     // 1/s: how quickly the camera closes on its place
-
-    // Jumps to its place behind the target now.
-    void snap();
-    void OnEnable() override { followed_ = nullptr; }
-    void LateUpdate() override;
-    void remapRefs(const CloneMap& map) override;
-
-  private:
-    Vec3 place() const;
-    const Transform* followed_ = nullptr;  // compared only, never read
+    BikeCamera()
+        : FollowCamera(/*distance=*/4.5f, /*height=*/1.8f, /*lookHeight=*/0.9f,
+                       /*followRate=*/6) {}
 };
 
 // Reads the bike HUD's buttons into the bike each frame; lets go when hidden.

@@ -18,6 +18,7 @@
 
 #include "platform/drive_input.h"
 #include "platform/engine.h"
+#include "platform/follow_camera.h"
 #include "platform/ui.h"
 
 namespace cc {
@@ -93,26 +94,13 @@ class HelicopterController final : public Behaviour, public Drivable {
     Live live_;
 };
 
-// Follows its target from behind and above, turning with its heading only.
-// Moves its own object in LateUpdate; jumps to its place when shown or given
-// a new target.
-class HeliCamera final : public Behaviour {
+// The helicopter's chase camera: far back and high, for its size.
+class HeliCamera final : public FollowCamera {
     CC_COMPONENT(HeliCamera)
   public:
-    Ref<Transform> target;
-    float distance = 13;      // behind, m
-    float height = 5;         // above the target's origin, m
-    float lookHeight = 1.5f;  // the point looked at, above the target's origin
-    float followRate = 4;     // 1/s
-
-    void snap();
-    void OnEnable() override { followed_ = nullptr; }
-    void LateUpdate() override;
-    void remapRefs(const CloneMap& map) override;
-
-  private:
-    Vec3 place() const;
-    const Transform* followed_ = nullptr;  // compared only, never read
+    HeliCamera()
+        : FollowCamera(/*distance=*/13, /*height=*/5, /*lookHeight=*/1.5f,
+                       /*followRate=*/4) {}
 };
 
 // Reads the helicopter HUD's buttons each frame; lets go when hidden.

@@ -1,30 +1,10 @@
 #include "content/prefabs/bike_prefab.h"
 
-#include <memory>
-
+#include "content/prefabs/prefab_parts.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 
 namespace cc::prefabs {
-
-namespace {
-
-// A child drawn with one of the front end's models, stretched to `size`.
-GameObject& model(World& world, GameObject& parent, const std::string& mesh, Vec3 position,
-                  Vec3 size, Color paint, const std::string& name = "Model") {
-    GameObject& o = world.createObject(name, &parent.transform());
-    o.transform().setLocalPosition(position);
-    auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = MeshKind::Custom;
-    r.customMesh = mesh;
-    r.size = size;
-    auto material = std::make_shared<Material>(mesh);
-    material->setColor(paint);
-    r.setSharedMaterial(material);
-    return o;
-}
-
-}  // namespace
 
 BikeController& buildBike(GameObject& root, const BikeOptions& options) {
     World& world = root.world();
@@ -38,9 +18,9 @@ BikeController& buildBike(GameObject& root, const BikeOptions& options) {
     frame.setSize({0.35f, 0.6f, 1.6f});
     frame.setCenter({0, 0.8f, 0});
 
-    model(world, root, "bike", {0, 0.54f, 0}, {0.7f, 1.08f, 2.06f}, options.paint);
-    GameObject& rider = model(world, root, "character", {0, 0.55f, -0.15f}, {0.6f, 1.3f, 0.5f},
-                              Color{0.2f, 0.27f, 0.45f, 1.0f}, "Rider");
+    modelChild(world, root, "bike", {0, 0.54f, 0}, {0.7f, 1.08f, 2.06f}, options.paint);
+    GameObject& rider = modelChild(world, root, "character", {0, 0.55f, -0.15f}, {0.6f, 1.3f, 0.5f},
+                                   Color{0.2f, 0.27f, 0.45f, 1.0f}, "Rider");
     rider.setActive(false);
     GameObject& exit = world.createObject("ExitPoint", &root.transform());
     exit.transform().setLocalPosition({-1.2f, 0, 0});
@@ -53,12 +33,9 @@ BikeController& buildBike(GameObject& root, const BikeOptions& options) {
 
 BikeController& spawnBike(World& world, const std::string& name, Vec3 position, Quat rotation,
                           Transform* parent, const BikeOptions& options) {
-    world.beginBuild();  // Awake once the whole tree stands
-    GameObject& root = world.createObject(name, parent);
-    root.transform().setPositionAndRotation(position, rotation);
-    BikeController& bike = buildBike(root, options);
-    world.endBuild();
-    return bike;
+    return spawnBuilt(
+        world, name, position, rotation, parent,
+        [&](GameObject& root) -> BikeController& { return buildBike(root, options); });
 }
 
 GameObject& bikeTemplate(World& world, const std::string& name, const BikeOptions& options) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/prefabs/prefab_parts.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 
@@ -128,12 +129,8 @@ CarController& buildCar(GameObject& root, const CarOptions& options) {
 
 CarController& spawnCar(World& world, const std::string& name, Vec3 position, Quat rotation,
                         Transform* parent, const CarOptions& options) {
-    world.beginBuild();  // Awake once the whole tree stands
-    GameObject& root = world.createObject(name, parent);
-    root.transform().setPositionAndRotation(position, rotation);
-    CarController& car = buildCar(root, options);
-    world.endBuild();
-    return car;
+    return spawnBuilt(world, name, position, rotation, parent,
+                      [&](GameObject& root) -> CarController& { return buildCar(root, options); });
 }
 
 GameObject& carTemplate(World& world, const std::string& name, const CarOptions& options) {

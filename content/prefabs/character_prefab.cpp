@@ -1,7 +1,6 @@
 #include "content/prefabs/character_prefab.h"
 
-#include <memory>
-
+#include "content/prefabs/prefab_parts.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
@@ -19,15 +18,8 @@ ThirdPersonCharacter& buildCharacter(GameObject& root, const CharacterOptions& o
     capsule.setHeight(options.height);
     capsule.setCenter({0, options.height * 0.5f, 0});
 
-    GameObject& model = world.createObject("Model", &root.transform());
-    model.transform().setLocalPosition({0, options.height * 0.5f, 0});
-    auto& r = model.addComponent<MeshRenderer>();
-    r.mesh = MeshKind::Custom;
-    r.customMesh = "character";
-    r.size = {options.radius * 2.5f, options.height, options.radius};
-    auto material = std::make_shared<Material>("character");
-    material->setColor(options.shirt);
-    r.setSharedMaterial(material);
+    modelChild(world, root, "character", {0, options.height * 0.5f, 0},
+               {options.radius * 2.5f, options.height, options.radius}, options.shirt);
 
     if (options.interactionZone.x > 0 && options.interactionZone.y > 0 &&
         options.interactionZone.z > 0) {
@@ -49,12 +41,9 @@ ThirdPersonCharacter& buildCharacter(GameObject& root, const CharacterOptions& o
 ThirdPersonCharacter& spawnCharacter(World& world, const std::string& name, Vec3 position,
                                      Quat rotation, Transform* parent,
                                      const CharacterOptions& options) {
-    world.beginBuild();  // Awake once the whole tree stands
-    GameObject& root = world.createObject(name, parent);
-    root.transform().setPositionAndRotation(position, rotation);
-    ThirdPersonCharacter& character = buildCharacter(root, options);
-    world.endBuild();
-    return character;
+    return spawnBuilt(
+        world, name, position, rotation, parent,
+        [&](GameObject& root) -> ThirdPersonCharacter& { return buildCharacter(root, options); });
 }
 
 ThirdPersonCamera& buildCharacterCamera(World& world, ThirdPersonCharacter& character,

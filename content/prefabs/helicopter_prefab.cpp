@@ -1,28 +1,12 @@
 #include "content/prefabs/helicopter_prefab.h"
 
-#include <memory>
-
+#include "content/prefabs/prefab_parts.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 
 namespace cc::prefabs {
 
 namespace {
-
-// A child drawn with one of the front end's models, stretched to `size`.
-GameObject& model(World& world, GameObject& parent, const std::string& mesh, Vec3 position,
-                  Vec3 size, Color paint) {
-    GameObject& o = world.createObject("Model", &parent.transform());
-    o.transform().setLocalPosition(position);
-    auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = MeshKind::Custom;
-    r.customMesh = mesh;
-    r.size = size;
-    auto material = std::make_shared<Material>(mesh);
-    material->setColor(paint);
-    r.setSharedMaterial(material);
-    return o;
-}
 
 void solid(World& world, GameObject& root, const std::string& name, Vec3 position, Vec3 size) {
     GameObject& o = world.createObject(name, &root.transform());
@@ -46,7 +30,7 @@ HelicopterController& buildHelicopter(GameObject& root, const HelicopterOptions&
     // Flat runners: skids thinner than this jitter on the ground and never sleep.
     solid(world, root, "SkidLeft", {-0.75f, 0.1f, 0.3f}, {0.4f, 0.2f, 2.6f});
     solid(world, root, "SkidRight", {0.75f, 0.1f, 0.3f}, {0.4f, 0.2f, 2.6f});
-    model(world, root, "helicopter", {0, 1.31f, -0.05f}, {8.0f, 2.61f, 8.5f}, options.paint);
+    modelChild(world, root, "helicopter", {0, 1.31f, -0.05f}, {8.0f, 2.61f, 8.5f}, options.paint);
 
     auto& heli = root.addComponent<HelicopterController>();
     GameObject& panel = world.createObject("ControlPanel", &root.transform());
@@ -64,12 +48,9 @@ HelicopterController& buildHelicopter(GameObject& root, const HelicopterOptions&
 HelicopterController& spawnHelicopter(World& world, const std::string& name, Vec3 position,
                                       Quat rotation, Transform* parent,
                                       const HelicopterOptions& options) {
-    world.beginBuild();  // Awake once the whole tree stands
-    GameObject& root = world.createObject(name, parent);
-    root.transform().setPositionAndRotation(position, rotation);
-    HelicopterController& heli = buildHelicopter(root, options);
-    world.endBuild();
-    return heli;
+    return spawnBuilt(
+        world, name, position, rotation, parent,
+        [&](GameObject& root) -> HelicopterController& { return buildHelicopter(root, options); });
 }
 
 GameObject& helicopterTemplate(World& world, const std::string& name,

@@ -3,13 +3,13 @@
 // (0 for a well-formed app key) and then an attribution; every ad impression
 // record is kept in memory and, given a file, appended to it as one JSON line
 // (the game uses <data folder>/impressions.jsonl).
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/analytics_second.h"
 #include "runtime/ads/report_queue.h"
+#include "runtime/jsonl_writer.h"
 
 namespace cc {
 
@@ -46,11 +46,9 @@ class SimulatedSecondAnalytics final : public SecondAnalytics {
   private:
     bool append(const AdImpressionRecord& record);
 
-    std::filesystem::path file_;
+    JsonlWriter writer_;  // its path is empty when no file was given
     SimulatedSecondAnalyticsSettings settings_;
     ReportQueue queue_;
-    std::FILE* out_ = nullptr;
-    bool openFailed_ = false;
     std::string preInitKey_;
     int preInits_ = 0;
     int inits_ = 0;

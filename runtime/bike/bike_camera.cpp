@@ -1,36 +1,6 @@
-#include <cmath>
-
 #include "platform/bike.h"
 
 namespace cc {
-
-Vec3 BikeCamera::place() const {
-    const Transform& t = *target;
-    Vec3 heading = t.forward();
-    heading.y = 0;
-    heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : kForward;
-    return t.position() - heading * distance + kUp * height;
-}
-
-void BikeCamera::snap() {
-    if (!target) return;
-    followed_ = target.get();
-    transform().setPosition(place());
-    transform().lookAt(target->position() + kUp * lookHeight);
-}
-
-void BikeCamera::LateUpdate() {
-    if (!target) return;
-    if (target.get() != followed_) return snap();
-    const float k = 1.0f - std::exp(-followRate * world().time().deltaTime);
-    const Vec3 from = transform().position();
-    transform().setPosition(from + (place() - from) * k);
-    transform().lookAt(target->position() + kUp * lookHeight);
-}
-
-void BikeCamera::remapRefs(const CloneMap& map) {
-    map.remap(target);
-}
 
 void BikeControls::Update() {
     if (!bike) return;
