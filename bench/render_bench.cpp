@@ -59,7 +59,8 @@ class Circler : public Behaviour {
     }
 };
 
-// A stand-in for the open world until the gameplay scene has its content:
+// A stand-in for the open world until the gameplay scene has its content
+// (Gameplay is measured too, and reads as an empty frame until then):
 // a 10 x 10 block grid of roads, 200 buildings, 300 trees, 100 lamps, 40
 // cars circling (interpolated bodies), a chase-height main camera with
 // per-layer culling, a minimap camera, the sun, a HUD of texts and 3D labels.
@@ -162,7 +163,7 @@ double processCpuSeconds() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-enum class Scene { Fixture, City, CityHigh, Gameplay };
+enum class Scene { Fixture, TestTrack, City, CityHigh, Gameplay };
 
 void BM_RenderFrame(benchmark::State& state) {
     const auto which = Scene(state.range(0));
@@ -171,7 +172,7 @@ void BM_RenderFrame(benchmark::State& state) {
     registerGameScenes(world);
     world.registerScene("BenchCity", [](World& w, cc::Scene&) { buildCity(w, "Medium"); });
     world.registerScene("BenchCityHigh", [](World& w, cc::Scene&) { buildCity(w, "High"); });
-    const char* names[] = {"RuntimeFixture", "BenchCity", "BenchCityHigh", "Gameplay"};
+    const char* names[] = {"RuntimeFixture", "TestTrack", "BenchCity", "BenchCityHigh", "Gameplay"};
 
     const auto temp = std::filesystem::temp_directory_path() / "citycruise-render-bench";
     render::WindowOptions options;
@@ -211,6 +212,7 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)
     ->Arg(int(Scene::Fixture))
+    ->Arg(int(Scene::TestTrack))
     ->Arg(int(Scene::City))
     ->Arg(int(Scene::CityHigh))
     ->Arg(int(Scene::Gameplay))

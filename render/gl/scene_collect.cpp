@@ -28,8 +28,13 @@ void addMesh(SceneFrame& frame, const MeshRenderer& r, const Mat4& world) {
     item.size = r.size;
     if (r.mesh == MeshKind::Custom) item.model = modelNameFor(r.customMesh);
     // Capsules are built at their size (their caps stay round); the rest
-    // scale a unit mesh.
-    item.matrix = r.mesh == MeshKind::Capsule ? world : world * glm::scale(Mat4(1.0f), r.size);
+    // scale a unit mesh. A flat size (planes are often given no height) must
+    // not flatten the matrix: its normals come from the inverse.
+    Vec3 scale = r.size;
+    if (r.mesh == MeshKind::Plane) scale.y = 1.0f;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(scale[i]) < 1e-4f) scale[i] = scale[i] < 0 ? -1e-4f : 1e-4f;
+    item.matrix = r.mesh == MeshKind::Capsule ? world : world * glm::scale(Mat4(1.0f), scale);
     item.center = Vec3(world[3]);
     item.radius = 0.5f * glm::length(r.size) * maxScale(world);
     item.layer = r.gameObject().layer;

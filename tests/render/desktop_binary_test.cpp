@@ -14,10 +14,14 @@
 namespace cc::test {
 namespace {
 
-// runGame() hides the display so the binary goes headless; this keeps it.
+// runGame() hides the display so the binary goes headless; this keeps it. In
+// sanitizer builds the leak check is left to the headless runs: here it would
+// report what the GL driver keeps for the process, from code unloaded by then.
 RunResult runWithDisplay(const std::string& arguments) {
     RunResult r;
-    FILE* pipe = popen((std::string(CITYCRUISE_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
+    const std::string command =
+        "LSAN_OPTIONS=detect_leaks=0 " + std::string(CITYCRUISE_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buf{};
     for (size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;)
@@ -71,7 +75,7 @@ TEST_F(DesktopBinary, BadWindowFlagsAreRefusedBeforeAWindowOpens) {
 TEST_F(DesktopBinary, RendersTheChosenSceneToAScreenshot) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
     const auto png = dir / "fixture.png";
-    RunResult r = runGame(
+    RunResult r = runWithDisplay(
         data() + "--scene RuntimeFixture --frames 3 --size 480x320 --screenshot " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     int w = 0, h = 0, channels = 0;

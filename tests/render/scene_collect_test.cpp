@@ -82,6 +82,20 @@ TEST_F(SceneCollect, MatricesCarryTheSizeAndTheHierarchy) {
     EXPECT_NEAR(item->radius, glm::length(r.size), 1e-5f);  // half the diagonal, scaled by 2
 }
 
+TEST_F(SceneCollect, FlatSizesKeepTheMatrixInvertible) {
+    // Planes are mostly given no height, and a box may be paper thin; their
+    // normals come from the inverse of the matrix.
+    MeshRenderer& plane = box("Ground", {0, 0, 10});
+    plane.mesh = MeshKind::Plane;
+    plane.size = {40, 0, 40};
+    box("Sheet", {0, 0, 10}).size = {2, 2, 0};
+    for (const DrawItem& i : collectScene(world, nullptr).items) {
+        EXPECT_NE(glm::determinant(glm::mat3(i.matrix)), 0.0f) << i.renderer->gameObject().name;
+        const Vec3 corner = Vec3(i.matrix * glm::vec4(0.5f, 0, 0.5f, 1)) - i.center;
+        EXPECT_NEAR(std::abs(corner.x), i.renderer == &plane ? 20.0f : 1.0f, 1e-3f);
+    }
+}
+
 TEST_F(SceneCollect, FrameFindsTheSunCustomModelsAndQuality) {
     GameObject& lamp = world.createObject("Lamp");
     lamp.addComponent<Light>().type = LightType::Point;
