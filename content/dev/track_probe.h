@@ -22,9 +22,9 @@ class TrackProbe : public Behaviour {
     float hardestImpact = 0;
 
     // Traffic on the road loop, watched every frame.
-    float trafficFurthestOffLane = 0;   // m from a car to its lane's line
-    float trafficClosestPair = 1e9f;    // m between the centres of two cars in one lane
-    float trafficLongestStop = 0;       // s a car stood still
+    float trafficFurthestOffLane = 0;  // m from a car to its lane's line
+    float trafficClosestPair = 1e9f;   // m between the centres of two cars in one lane
+    float trafficLongestStop = 0;      // s a car stood still
     int trafficCars = 0;
 
     void Awake() override;

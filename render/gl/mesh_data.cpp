@@ -462,4 +462,21 @@ MeshData makeModel(std::string_view modelName, Vec3 size) {
     return makeBox(size);
 }
 
+MeshData makeModelFar(std::string_view modelName, Vec3 size) {
+    const MeshData full = makeModel(modelName, size);
+    glm::vec4 sum(0.0f);
+    float area = 0;
+    for (std::size_t i = 0; i + 2 < full.indices.size(); i += 3) {
+        const Vertex& a = full.vertices[full.indices[i]];
+        const float w =
+            glm::length(glm::cross(full.vertices[full.indices[i + 1]].position - a.position,
+                                   full.vertices[full.indices[i + 2]].position - a.position));
+        sum += a.tint * w;
+        area += w;
+    }
+    MeshData box;
+    box.append(makeBox(size), Mat4(1.0f), area > 0 ? sum / area : glm::vec4(1.0f));
+    return box;
+}
+
 }  // namespace cc::render

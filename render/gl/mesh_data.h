@@ -60,5 +60,9 @@ MeshData makePrimitive(MeshKind kind, Vec3 size);
 std::string_view modelNameFor(std::string_view customMesh);
 // The model filling `size`; a box for an unknown name.
 MeshData makeModel(std::string_view modelName, Vec3 size);
+// A stand-in for a model seen from far away: one box filling `size`, tinted
+// with the model's parts averaged by area (a tree stays green, a car takes
+// its paint).
+MeshData makeModelFar(std::string_view modelName, Vec3 size);
 
 }  // namespace cc::render

@@ -59,6 +59,16 @@ MeshData ribbon(const LineRenderer& line, const Mat4& toWorld, Vec3 eye) {
     return m;
 }
 
+// How many pixels across the item's bounding sphere covers in the view.
+float pixelSpan(const DrawItem& item, const ViewSetup& view) {
+    const Camera& cam = *view.camera;
+    if (cam.orthographic) return 2 * item.radius * float(view.height) / (2 * cam.orthographicSize);
+    const float distance = glm::length(item.center - view.position);
+    if (distance <= item.radius) return 1e9f;
+    const float focal = float(view.height) / (2 * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
+    return 2 * item.radius * focal / distance;
+}
+
 void setMatrix(GLint location, const Mat4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -158,7 +168,7 @@ GLuint SceneRenderer::textureFor(const std::string& name) const {
     return id;
 }
 
-const GpuMesh& SceneRenderer::meshFor(const DrawItem& item) {
+const GpuMesh& SceneRenderer::meshFor(const DrawItem& item, bool far) {
     if (item.kind == DrawItem::Kind::Sprite) return quad_;
     if (item.mesh == MeshKind::Capsule) {
         const std::array<float, 3> key{item.size.x, item.size.y, item.size.z};
@@ -170,9 +180,13 @@ const GpuMesh& SceneRenderer::meshFor(const DrawItem& item) {
         return it->second;
     }
     if (item.mesh == MeshKind::Custom && !item.model.empty()) {
-        auto it = models_.find(item.model);
-        if (it == models_.end())
-            it = models_.emplace(item.model, GpuMesh(makeModel(item.model, Vec3(1.0f)))).first;
+        auto& cache = far ? farModels_ : models_;
+        auto it = cache.find(item.model);
+        if (it == cache.end())
+            it = cache
+                     .emplace(item.model, GpuMesh(far ? makeModelFar(item.model, Vec3(1.0f))
+                                                      : makeModel(item.model, Vec3(1.0f))))
+                     .first;
         return it->second;
     }
     auto it = primitives_.find(item.mesh);
@@ -310,6 +324,7 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
     const GLint model = depth_.uniform("uModel");
     setMatrix(depth_.uniform("uLightViewProjection"), s.viewProjection);
     const Frustum frustum(s.viewProjection);
+    const float texel = 2 * radius / float(kShadowMapSize);  // metres
     for (const DrawItem& item : frame.items) {
         if (item.kind != DrawItem::Kind::Mesh) continue;
         const ShadowCasting casting = item.renderer->shadowCasting;
@@ -317,7 +332,7 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
         if (!frustum.intersectsSphere(item.center, item.radius)) continue;
         setMatrix(model, item.matrix);
         glFrontFace(glm::determinant(glm::mat3(item.matrix)) < 0 ? GL_CW : GL_CCW);
-        meshFor(item).draw();
+        meshFor(item, 2 * item.radius / texel < kFarModelPixels).draw();
         ++stats_.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -523,7 +538,7 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
     const bool mirrored = (glm::determinant(linear) < 0) != view.flipped;
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     if (item.kind == DrawItem::Kind::Sprite) glDisable(GL_CULL_FACE);
-    meshFor(item).draw();
+    meshFor(item, pixelSpan(item, view) < kFarModelPixels).draw();
     if (item.kind == DrawItem::Kind::Sprite) glEnable(GL_CULL_FACE);
     ++stats_.drawn;
 }

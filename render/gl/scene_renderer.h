@@ -49,6 +49,10 @@ class SceneRenderer final : public TextureLookup {
     // Camera targets by their name, then procedural textures by theirs.
     unsigned glTexture(std::string_view name) const override;
 
+    // Models whose bounding sphere spans fewer pixels than this across are
+    // drawn as a box: a software renderer pays per triangle as well as per pixel.
+    static constexpr float kFarModelPixels = 24.0f;
+
     // Side of the square textures cameras draw into: a minimap shows it at
     // about 200 pixels on a 720-line screen.
     static constexpr int kTargetSize = 256;
@@ -90,7 +94,8 @@ class SceneRenderer final : public TextureLookup {
 
     Surface& surfaceFor(unsigned features);
     unsigned featuresOf(const DrawItem& item, const ViewUniforms& view) const;
-    const GpuMesh& meshFor(const DrawItem& item);
+    // `far`: a model covering only a few pixels, drawn as its one-box stand-in.
+    const GpuMesh& meshFor(const DrawItem& item, bool far = false);
     GLuint textureFor(const std::string& name) const;
     // The item's main texture, which says whether it needs the cut-out program.
     GLuint mainTextureOf(const DrawItem& item) const;
@@ -107,7 +112,7 @@ class SceneRenderer final : public TextureLookup {
     ShaderProgram depth_, sky_;
     GLuint emptyVao_ = 0;
     std::map<MeshKind, GpuMesh> primitives_;
-    std::map<std::string_view, GpuMesh> models_;
+    std::map<std::string_view, GpuMesh> models_, farModels_;
     std::map<std::array<float, 3>, GpuMesh> capsules_;
     GpuMesh quad_, line_;
     std::map<std::string_view, GpuTexture> textures_;

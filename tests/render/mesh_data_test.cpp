@@ -94,6 +94,16 @@ TEST(MeshData, ModelsFillTheirBoxAndKeepFixedPartsFromThePaint) {
     EXPECT_GT(fixed, 0);
 }
 
+TEST(MeshData, FarModelsAreOneBoxInTheirMainColour) {
+    const MeshData tree = makeModelFar("tree", {5, 6, 5});
+    EXPECT_EQ(tree.indices.size(), makeBox(Vec3(1.0f)).indices.size());
+    EXPECT_EQ(tree.boundsMax(), Vec3(2.5f, 3, 2.5f));
+    const glm::vec4 leaves = tree.vertices[0].tint;
+    EXPECT_GT(leaves.g, leaves.r);  // mostly canopy, a little trunk
+    EXPECT_GT(leaves.g, leaves.b);
+    EXPECT_GT(makeModelFar("car", {1.8f, 1.4f, 4.2f}).vertices[0].tint.a, 0.5f);  // takes the paint
+}
+
 TEST(MeshData, ModelNamesMatchExactlyThenByTheWordTheyContain) {
     struct Case {
         const char* name;
