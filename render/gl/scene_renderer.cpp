@@ -220,7 +220,6 @@ void SceneRenderer::render(const World& world, int width, int height,
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_SCISSOR_TEST);
 
-    std::set<std::string_view> clearedTargets;
     for (const Camera* c : cameras) {
         if (c->targetTexture.empty()) continue;
         auto it = targets_.find(c->targetTexture);
@@ -382,24 +381,26 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     ++viewSerial_;
     bound_ = nullptr;
 
-    std::vector<const DrawItem*> items = visibleItems(frame, view);
-    std::vector<const DrawItem*> opaque, blended;
-    for (const DrawItem* i : items) (transparent(*i) ? blended : opaque).push_back(i);
-    auto distance2 = [&](const DrawItem* i) {
-        const Vec3 d = i->center - view.position;
-        return glm::dot(d, d);
+    // Opaque surfaces front to back, so the depth test skips hidden pixels
+    // before shading; cut-out ones (which defeat that) after the rest.
+    // Transparent ones last, back to front within their sorting order.
+    struct Entry {
+        const DrawItem* item;
+        bool cutout;
+        float distance2;
     };
-    // Front to back lets the depth test skip hidden pixels before shading;
-    // cut-out surfaces (which defeat that) after the rest.
-    std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
-        const bool ca = cutoutTextures_.count(mainTextureOf(*a)) > 0;
-        const bool cb = cutoutTextures_.count(mainTextureOf(*b)) > 0;
-        return ca != cb ? cb : distance2(a) < distance2(b);
+    std::vector<Entry> opaque, blended;
+    for (const DrawItem* i : visibleItems(frame, view)) {
+        const Vec3 d = i->center - view.position;
+        const Entry e{i, cutoutTextures_.count(mainTextureOf(*i)) > 0, glm::dot(d, d)};
+        (transparent(*i) ? blended : opaque).push_back(e);
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
+        return a.cutout != b.cutout ? b.cutout : a.distance2 < b.distance2;
     });
-    std::stable_sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
-        if (a->renderer->sortingOrder != b->renderer->sortingOrder)
-            return a->renderer->sortingOrder < b->renderer->sortingOrder;
-        return distance2(a) > distance2(b);
+    std::stable_sort(blended.begin(), blended.end(), [](const Entry& a, const Entry& b) {
+        const int sa = a.item->renderer->sortingOrder, sb = b.item->renderer->sortingOrder;
+        return sa != sb ? sa < sb : a.distance2 > b.distance2;
     });
 
     glActiveTexture(GL_TEXTURE2);
@@ -413,7 +414,7 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (const DrawItem* i : opaque) drawItem(*i, view, uniforms);
+    for (const Entry& e : opaque) drawItem(*e.item, view, uniforms);
     // The sky only where nothing opaque was drawn: its depth is the far plane.
     if (cam.clearFlags == CameraClear::Skybox) {
         drawSky(view);
@@ -422,7 +423,7 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem* i : blended) drawItem(*i, view, uniforms);
+    for (const Entry& e : blended) drawItem(*e.item, view, uniforms);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

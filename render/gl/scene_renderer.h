@@ -6,7 +6,9 @@
 // clearing as it says. Opaque surfaces go front to back, transparent ones
 // (colour alpha below 1) after them, back to front within their sorting
 // order. The first directional light lights the scene; it casts shadows when
-// it asks for them and the quality preset is "High".
+// it asks for them and the quality preset is "High". Programs are compiled
+// per combination of features a surface uses (shaders.h), and models only a
+// few pixels across are drawn as one box.
 #include <map>
 #include <memory>
 #include <set>
