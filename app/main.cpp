@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "profile/SaveData.h"
+#include "runtime/ads/ads_config.h"
 #include "runtime/console/console.h"
 #include "runtime/paths.h"
 #ifdef CITYCRUISE_HAS_WINDOW
@@ -81,6 +82,15 @@ int main(int argc, char** argv) {
         cc::AnalyticsRecorder* events = recorder.get();
         world.setAnalytics(std::move(recorder));
         world.setDevice(cc::makeLinuxDevice());
+        // The ad network, consent and the second analytics service, simulated
+        // in process from the settings in content/data/ads.json.
+        std::string adsError;
+        const auto adsConfig = cc::loadAdsConfig(cc::defaultAdsConfigPath(), adsError);
+        if (!adsConfig) {
+            std::cerr << adsError << "\n";
+            return 2;
+        }
+        cc::installSimulatedServices(world, data, *adsConfig);
         cc::SaveData::attach(&world.prefs());
         cc::registerGameScenes(world);
 

@@ -44,7 +44,9 @@ TEST_P(FeatureScript, Passes) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FeatureScript,
                          ::testing::Values("runtime_fixture.txt", "track_car.txt",
-                                           "track_bodies.txt", "track_traffic.txt"),
+                                           "track_bodies.txt", "track_traffic.txt",
+                                           "ads_reward.txt", "ads_revenue.txt", "ads_retry.txt",
+                                           "ads_consent.txt"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
