@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/traffic.h"
 #include "runtime/traffic/heading.h"
+#include "runtime/traffic/kinematic_body.h"
 
 namespace cc {
 
@@ -55,13 +56,7 @@ const OperationTable& RaceOpponent::operations() const {
 
 void RaceOpponent::Awake() {
     gameObject().tag = "AI";
-    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
-    if (!rb) {
-        rb = &gameObject().addComponent<Rigidbody>();
-        rb->setMass(1200.0f);
-    }
-    rb->setIsKinematic(true);
-    body_ = Ref<Rigidbody>(rb);
+    body_ = Ref<Rigidbody>(kinematicCarBody(gameObject()));
 }
 
 void RaceOpponent::Start() {

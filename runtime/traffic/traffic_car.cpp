@@ -17,6 +17,7 @@
 #include "platform/rendering.h"
 #include "platform/traffic.h"
 #include "runtime/traffic/heading.h"
+#include "runtime/traffic/kinematic_body.h"
 
 namespace cc {
 
@@ -50,13 +51,7 @@ void TrafficCar::remapRefs(const CloneMap& map) {
 }
 
 void TrafficCar::Awake() {
-    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
-    if (!rb) {
-        rb = &gameObject().addComponent<Rigidbody>();
-        rb->setMass(1200.0f);
-    }
-    rb->setIsKinematic(true);
-    body_ = Ref<Rigidbody>(rb);
+    body_ = Ref<Rigidbody>(kinematicCarBody(gameObject()));
 }
 
 void TrafficCar::OnEnable() {
