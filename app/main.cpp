@@ -92,7 +92,11 @@ int main(int argc, char** argv) {
         }
         cc::installSimulatedServices(world, data, *adsConfig);
         cc::SaveData::attach(&world.prefs());
-        cc::registerGameScenes(world);
+        std::string catalogueError;
+        if (!cc::registerGameScenes(world, &catalogueError)) {
+            std::cerr << catalogueError << "\n";
+            return 2;
+        }
 
         cc::Console console(world, std::cout);
         console.setEventRecorder(events);

@@ -1,22 +1,39 @@
 #include "content/game_scenes.h"
 
 #include "content/dev/ads_fixture.h"
+#include "content/dev/city_preview.h"
 #include "content/dev/runtime_fixture.h"
 #include "content/dev/test_track.h"
+#include "content/gameplay/catalogue.h"
+#include "content/gameplay/gameplay_scene.h"
 #include "frontend/Scenes.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace cc {
 
-void registerGameScenes(World& world) {
-    // Build order follows the enumeration. Their contents arrive with their features;
-    // until then each scene holds just its root.
-    for (std::string_view name : kSceneNames)
+bool registerGameScenes(World& world, std::string* error) {
+    std::string problem;
+    auto catalogue = loadGameplayCatalogue(defaultCatalogueDir(), problem);
+    // Build order follows the enumeration. The front-end scenes' contents
+    // arrive with their features; until then each holds just its root.
+    for (std::string_view name : kSceneNames) {
+        if (name == sceneName(Scenes::Gameplay) && catalogue) {
+            registerGameplayScene(world, std::move(*catalogue));
+            continue;
+        }
         world.registerScene(std::string(name),
                             [name](World& w, Scene&) { w.createObject(std::string(name)); });
+    }
     registerRuntimeFixture(world);
     registerTestTrack(world);
     registerAdsFixture(world);
+    registerCityPreview(world);
+    if (!catalogue) {
+        logError(problem);
+        if (error) *error = problem;
+    }
+    return bool(catalogue);
 }
 
 }  // namespace cc

@@ -7,83 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/random.h"
+#include "runtime/json_reader.h"
 
 namespace cc {
 
 namespace {
 
 using Json = nlohmann::json;
-
-// Reads one object of the file; the first problem wins and names its entry.
-class Reader {
-  public:
-    Reader(const std::string& source, std::string& error) : source_(source), error_(error) {}
-
-    bool fail(const std::string& entry, const std::string& what) {
-        if (error_.empty()) error_ = source_ + ": entry \"" + entry + "\" " + what;
-        return false;
-    }
-    bool ok() const { return error_.empty(); }
-
-    // `j` must be an object holding only `known` entries.
-    bool object(const Json& j, const std::string& path, std::initializer_list<const char*> known) {
-        if (!j.is_object()) return fail(path.empty() ? "(top level)" : path, "must be an object");
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool isKnown = false;
-            for (const char* k : known) isKnown = isKnown || it.key() == k;
-            if (!isKnown) return fail(join(path, it.key()), "is not a known setting");
-        }
-        return true;
-    }
-
-    void text(const Json& j, const std::string& path, const char* key, std::string& out,
-              bool required) {
-        if (!ok()) return;
-        auto it = j.find(key);
-        if (it == j.end()) {
-            if (required) fail(join(path, key), "is missing");
-            return;
-        }
-        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-            fail(join(path, key), "must be a non-empty text");
-            return;
-        }
-        out = it->get<std::string>();
-    }
-
-    void number(const Json& j, const std::string& path, const char* key, double& out, double lo,
-                double hi) {
-        if (!ok()) return;
-        auto it = j.find(key);
-        if (it == j.end()) return;
-        if (!it->is_number() || it->get<double>() < lo || it->get<double>() > hi) {
-            std::ostringstream range;
-            range << "must be a number from " << lo << " to " << hi;
-            fail(join(path, key), range.str());
-            return;
-        }
-        out = it->get<double>();
-    }
-
-    void flag(const Json& j, const std::string& path, const char* key, bool& out) {
-        if (!ok()) return;
-        auto it = j.find(key);
-        if (it == j.end()) return;
-        if (!it->is_boolean()) {
-            fail(join(path, key), "must be true or false");
-            return;
-        }
-        out = it->get<bool>();
-    }
-
-    static std::string join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
-    }
-
-  private:
-    const std::string& source_;
-    std::string& error_;
-};
+using Reader = JsonReader;
 
 constexpr double kMaxDelay = 3600.0;
 

@@ -165,6 +165,16 @@ CommandResult timescaleCommand(Console& c, const CommandLine& l) {
     return CommandResult::ok();
 }
 
+CommandResult expectTimescale(Console& c, const CommandLine& l) {
+    float want;
+    if (l.args.size() != 1 || !parseFloat(l.args[0], want))
+        return CommandResult::bad("usage: expect timescale VALUE");
+    const float got = c.world().timeScale();
+    if (std::abs(got - want) < 1e-4f) return CommandResult::ok();
+    return CommandResult::failed("expected time scale " + l.args[0] + ", got " +
+                                 std::to_string(got));
+}
+
 CommandResult echoCommand(Console& c, const CommandLine& l) {
     c.out() << l.rest(0) << std::endl;
     return CommandResult::ok();
@@ -280,6 +290,7 @@ void registerCoreCommands(Console& c) {
     c.registerExpectation("pref", "expect pref KEY VALUE", expectPref);
     c.registerExpectation("active", "expect active PATH true|false", expectActive);
     c.registerExpectation("scene", "expect scene NAME", expectScene);
+    c.registerExpectation("timescale", "expect timescale VALUE", expectTimescale);
     c.registerExpectation("event", "expect event NAME", expectEvent);
 }
 

@@ -1,0 +1,299 @@
+#include "content/gameplay/catalogue.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/vehicle.h"
+#include "runtime/json_reader.h"
+
+namespace cc {
+
+namespace {
+
+constexpr float kWorldLimit = 790.0f;  // m from the centre; the map's edge is at 800
+
+std::string at(const std::string& list, size_t i) {
+    return list + "[" + std::to_string(i) + "]";
+}
+
+bool vec2(JsonReader& r, const Json& j, const std::string& path, const char* key, Vec2& out,
+          bool required, float limit = kWorldLimit) {
+    if (!r.ok()) return false;
+    auto it = j.find(key);
+    if (it == j.end()) return required ? r.fail(JsonReader::join(path, key), "is missing") : true;
+    const bool shape =
+        it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number();
+    if (!shape || std::abs((*it)[0].get<double>()) > limit ||
+        std::abs((*it)[1].get<double>()) > limit) {
+        std::ostringstream what;
+        what << "must be two numbers [x, z], each within " << limit;
+        return r.fail(JsonReader::join(path, key), what.str());
+    }
+    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return true;
+}
+
+void pose(JsonReader& r, const Json& j, const std::string& path, const char* atKey,
+          GroundPose& out) {
+    vec2(r, j, path, atKey, out.at, true);
+    double heading = 0;
+    r.number(j, path, "heading", heading, -360, 360);
+    out.heading = float(heading);
+}
+
+const Json* list(JsonReader& r, const Json& j, const std::string& key, bool nonEmpty) {
+    if (!r.ok()) return nullptr;
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array()) {
+        r.fail(key, "must be a list");
+        return nullptr;
+    }
+    if (nonEmpty && it->empty()) {
+        r.fail(key, "must hold at least one entry");
+        return nullptr;
+    }
+    return &*it;
+}
+
+VehicleSpec readVehicle(JsonReader& r, const Json& j, const std::string& path) {
+    VehicleSpec v;
+    if (!r.object(j, path, {"name", "mass", "enginePower", "handlingPreset", "paint", "fuel"}))
+        return v;
+    r.text(j, path, "name", v.name, true);
+    double mass = v.car.mass, power = v.car.enginePower, fuel = v.car.fuel;
+    r.number(j, path, "mass", mass, 300, 5000);
+    r.number(j, path, "enginePower", power, 20000, 1000000);
+    r.number(j, path, "fuel", fuel, 1, 200);
+    r.integer(j, path, "handlingPreset", v.car.handlingPreset, 0,
+              int(handlingPresets().size()) - 1);
+    v.car.mass = float(mass);
+    v.car.enginePower = float(power);
+    v.car.fuel = float(fuel);
+    if (r.ok())
+        if (auto it = j.find("paint"); it != j.end()) {
+            bool good = it->is_array() && it->size() == 3;
+            for (size_t k = 0; good && k < 3; ++k)
+                good = (*it)[k].is_number() && (*it)[k].get<double>() >= 0 &&
+                       (*it)[k].get<double>() <= 1;
+            if (!good)
+                r.fail(JsonReader::join(path, "paint"),
+                       "must be three numbers [r, g, b] from 0 to 1");
+            else
+                v.car.paint = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                               1.0f};
+        }
+    return v;
+}
+
+bool readFinish(JsonReader& r, const Json& j, const std::string& path, LevelSpec& l) {
+    auto it = j.find("finish");
+    if (it == j.end()) return true;
+    const std::string fpath = JsonReader::join(path, "finish");
+    if (!r.object(*it, fpath, {"kind", "at", "timeToComplete"})) return false;
+    std::string kind;
+    r.text(*it, fpath, "kind", kind, true);
+    static const std::pair<const char*, FinishKind> kinds[] = {
+        {"parking", FinishKind::Parking},
+        {"rampComplete", FinishKind::RampComplete},
+        {"rampCheck", FinishKind::RampCheck},
+        {"destination", FinishKind::Destination},
+        {"delivery", FinishKind::Delivery}};
+    bool known = false;
+    for (auto& [name, value] : kinds)
+        if (kind == name) l.finish = value, known = true;
+    if (r.ok() && !known)
+        return r.fail(JsonReader::join(fpath, "kind"),
+                      "must be one of parking, rampComplete, rampCheck, destination, delivery");
+    vec2(r, *it, fpath, "at", l.finishAt, true);
+    double t = l.timeToComplete;
+    r.number(*it, fpath, "timeToComplete", t, 0, 60);
+    l.timeToComplete = float(t);
+    return r.ok();
+}
+
+LevelSpec readLevel(JsonReader& r, const Json& j, const std::string& path) {
+    LevelSpec l;
+    if (!r.object(j, path,
+                  {"name", "spawn", "heading", "objectives", "isTimeBased", "minutes", "seconds",
+                   "isRewardBase", "coinReward", "gemReward", "finish", "opponents", "length",
+                   "rampHeight", "rampLength", "runUp"}))
+        return l;
+    r.text(j, path, "name", l.name, true);
+    pose(r, j, path, "spawn", l.spawn);
+    if (r.ok())
+        if (auto it = j.find("objectives"); it != j.end()) {
+            if (!it->is_string())
+                r.fail(JsonReader::join(path, "objectives"), "must be a text (empty for none)");
+            else
+                l.objectives = it->get<std::string>();
+        }
+    r.flag(j, path, "isTimeBased", l.isTimeBased);
+    r.integer(j, path, "minutes", l.minutes, 0, 99);
+    r.integer(j, path, "seconds", l.seconds, 0, 59);
+    r.flag(j, path, "isRewardBase", l.isRewardBase);
+    r.integer(j, path, "coinReward", l.coinReward, 0, 1000000);
+    r.integer(j, path, "gemReward", l.gemReward, 0, 1000000);
+    r.integer(j, path, "opponents", l.opponents, 0, 6);
+    double length = 0, height = 0, rampLength = 0, runUp = 0;
+    r.number(j, path, "length", length, 0, 1500);
+    r.number(j, path, "rampHeight", height, 0, 40);
+    r.number(j, path, "rampLength", rampLength, 0, 200);
+    r.number(j, path, "runUp", runUp, 0, 500);
+    l.length = float(length);
+    l.rampHeight = float(height);
+    l.rampLength = float(rampLength);
+    l.runUp = float(runUp);
+    if (r.ok()) readFinish(r, j, path, l);
+    return l;
+}
+
+void readLevelList(JsonReader& r, const Json& doc, const char* key, std::vector<LevelSpec>& out,
+                   bool nonEmpty) {
+    const Json* items = list(r, doc, key, nonEmpty);
+    for (size_t i = 0; items && r.ok() && i < items->size(); ++i)
+        out.push_back(readLevel(r, (*items)[i], at(key, i)));
+}
+
+void readZones(JsonReader& r, const Json& doc, GameplayCatalogue& c) {
+    const Json* items = list(r, doc, "startZones", false);
+    for (size_t i = 0; items && r.ok() && i < items->size(); ++i) {
+        const Json& j = (*items)[i];
+        const std::string path = at("startZones", i);
+        if (!r.object(j, path, {"kind", "level", "at"})) return;
+        StartZoneSpec z;
+        std::string kind;
+        r.text(j, path, "kind", kind, true);
+        r.integer(j, path, "level", z.level, -1000000, 1000000);
+        vec2(r, j, path, "at", z.at, true);
+        if (!r.ok()) return;
+        const std::vector<LevelSpec>* levels = nullptr;
+        if (kind == "free")
+            z.kind = ZoneKind::FreeDrive, levels = &c.levels;
+        else if (kind == "race")
+            z.kind = ZoneKind::Race, levels = &c.Race_Levels;
+        else if (kind == "megaRamp")
+            z.kind = ZoneKind::MegaRamp, levels = &c.MegaRams_Levels;
+        else if (kind == "woodRamp")
+            z.kind = ZoneKind::WoodenRamp, levels = &c.WoodRamp_Levels;
+        else {
+            r.fail(JsonReader::join(path, "kind"), "must be one of free, race, megaRamp, woodRamp");
+            return;
+        }
+        if (z.kind != ZoneKind::WoodenRamp && (z.level < 0 || size_t(z.level) >= levels->size())) {
+            r.fail(JsonReader::join(path, "level"),
+                   "is outside its level list of " + std::to_string(levels->size()) + " entries");
+            return;
+        }
+        c.startZones.push_back(z);
+    }
+}
+
+void readWater(JsonReader& r, const Json& doc, GameplayCatalogue& c) {
+    const Json* items = list(r, doc, "water", false);
+    for (size_t i = 0; items && r.ok() && i < items->size(); ++i) {
+        const Json& j = (*items)[i];
+        const std::string path = at("water", i);
+        if (!r.object(j, path, {"at", "size", "respawn", "heading"})) return;
+        WaterSpec w;
+        vec2(r, j, path, "at", w.at, true);
+        vec2(r, j, path, "size", w.size, true, 400);
+        pose(r, j, path, "respawn", w.respawn);
+        c.water.push_back(w);
+    }
+}
+
+bool parseDocument(const std::string& text, const std::string& source, Json& doc,
+                   std::string& error) {
+    doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = source + ": not valid JSON";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::optional<std::vector<VehicleSpec>> parsePlayers(const std::string& text,
+                                                     const std::string& source,
+                                                     std::string& error) {
+    Json doc;
+    if (!parseDocument(text, source, doc, error)) return std::nullopt;
+    JsonReader r(source, error);
+    if (!r.object(doc, "", {"players"})) return std::nullopt;
+    std::vector<VehicleSpec> out;
+    const Json* items = list(r, doc, "players", true);
+    for (size_t i = 0; items && r.ok() && i < items->size(); ++i)
+        out.push_back(readVehicle(r, (*items)[i], at("players", i)));
+    if (!r.ok()) return std::nullopt;
+    return out;
+}
+
+bool parseLevels(const std::string& text, const std::string& source, GameplayCatalogue& c,
+                 std::string& error) {
+    Json doc;
+    if (!parseDocument(text, source, doc, error)) return false;
+    JsonReader r(source, error);
+    if (!r.object(doc, "",
+                  {"playableLevels", "playableRaceLevels", "playableDriftLevels",
+                   "playableWOODRAMPLevels", "levels", "Race_Levels", "MegaRams_Levels",
+                   "WoodRamp_Levels", "startZones", "water"}))
+        return false;
+    // Record 0 of `levels` is the start point and the side missions' record: never empty.
+    readLevelList(r, doc, "levels", c.levels, true);
+    readLevelList(r, doc, "Race_Levels", c.Race_Levels, false);
+    readLevelList(r, doc, "MegaRams_Levels", c.MegaRams_Levels, false);
+    readLevelList(r, doc, "WoodRamp_Levels", c.WoodRamp_Levels, false);
+    if (!r.ok()) return false;
+    r.integer(doc, "", "playableLevels", c.playableLevels, 1, int(c.levels.size()), true);
+    r.integer(doc, "", "playableRaceLevels", c.playableRaceLevels, 0, int(c.Race_Levels.size()));
+    r.integer(doc, "", "playableDriftLevels", c.playableDriftLevels, 0,
+              int(c.MegaRams_Levels.size()));
+    r.integer(doc, "", "playableWOODRAMPLevels", c.playableWOODRAMPLevels, 0,
+              int(c.WoodRamp_Levels.size()));
+    // The wooden-ramp start draws one of the first three levels.
+    if (r.ok() && !c.WoodRamp_Levels.empty() && c.WoodRamp_Levels.size() < 3)
+        r.fail("WoodRamp_Levels",
+               "must hold at least three levels (the start draws one of 0, 1, 2)");
+    for (size_t i = 0; r.ok() && i < c.Race_Levels.size(); ++i) {
+        const LevelSpec& l = c.Race_Levels[i];
+        if (l.opponents < 1 || l.length < 50)
+            r.fail(at("Race_Levels", i),
+                   "needs at least one opponent and a length of 50 m or more");
+    }
+    readZones(r, doc, c);
+    readWater(r, doc, c);
+    return r.ok();
+}
+
+std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::path& dir,
+                                                       std::string& error) {
+    const auto playersFile = dir / "players.json", levelsFile = dir / "levels.json";
+    auto playersText = readFile(playersFile, error);
+    if (!playersText) return std::nullopt;
+    auto levelsText = readFile(levelsFile, error);
+    if (!levelsText) return std::nullopt;
+    GameplayCatalogue c;
+    auto players = parsePlayers(*playersText, playersFile.string(), error);
+    if (!players) return std::nullopt;
+    c.players = std::move(*players);
+    if (!parseLevels(*levelsText, levelsFile.string(), c, error)) return std::nullopt;
+    return c;
+}
+
+std::filesystem::path defaultCatalogueDir() {
+    return std::filesystem::path(CITYCRUISE_SOURCE_DIR) / "content" / "data";
+}
+
+}  // namespace cc

@@ -1,0 +1,84 @@
+#pragma once
+// The gameplay scene's catalogues: the garage's vehicles in garage order
+// (content/data/players.json) and the levels of every mode with the start
+// zones that offer them and the water (content/data/levels.json). Both are
+// checked as a whole when read; an error names the file and the entry.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/prefabs/car_prefab.h"
+#include "platform/engine.h"
+
+namespace cc {
+
+struct VehicleSpec {
+    std::string name;
+    prefabs::CarOptions car;
+};
+
+// On the ground: x, z and a heading in degrees (0 faces +Z, 90 faces +X).
+struct GroundPose {
+    Vec2 at{0.0f};
+    float heading = 0;
+    Vec3 position() const { return {at.x, 0.0f, at.y}; }
+};
+
+enum class FinishKind { None, Parking, RampComplete, RampCheck, Destination, Delivery };
+
+struct LevelSpec {
+    std::string name;
+    GroundPose spawn;
+    std::string objectives;
+    bool isTimeBased = false;
+    int minutes = 0, seconds = 0;
+    bool isRewardBase = false;
+    int coinReward = 0, gemReward = 0;
+    // Free-drive levels: how the level ends, and where.
+    FinishKind finish = FinishKind::None;
+    Vec2 finishAt{0.0f};
+    float timeToComplete = 1.0f;  // RampCheck
+    // Races: opponents and the straight to the finish line.
+    int opponents = 0;
+    float length = 0;
+    // Ramp levels: the ramp ahead of the spawn point.
+    float rampHeight = 0, rampLength = 0, runUp = 0;
+};
+
+enum class ZoneKind { FreeDrive, Race, MegaRamp, WoodenRamp };
+
+struct StartZoneSpec {
+    ZoneKind kind = ZoneKind::FreeDrive;
+    int level = 0;  // index into the list of its kind (not used by the wooden ramp)
+    Vec2 at{0.0f};
+};
+
+struct WaterSpec {
+    Vec2 at{0.0f};
+    Vec2 size{40.0f, 40.0f};
+    GroundPose respawn;
+};
+
+struct GameplayCatalogue {
+    std::vector<VehicleSpec> players;
+    int playableLevels = 1;
+    int playableRaceLevels = 0, playableDriftLevels = 0, playableWOODRAMPLevels = 0;
+    std::vector<LevelSpec> levels, Race_Levels, MegaRams_Levels, WoodRamp_Levels;
+    std::vector<StartZoneSpec> startZones;
+    std::vector<WaterSpec> water;
+};
+
+// `source` names the text in errors.
+std::optional<std::vector<VehicleSpec>> parsePlayers(const std::string& text,
+                                                     const std::string& source, std::string& error);
+// Fills everything but `players`.
+bool parseLevels(const std::string& text, const std::string& source, GameplayCatalogue& out,
+                 std::string& error);
+// Both files of `dir`.
+std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::path& dir,
+                                                       std::string& error);
+// The copies in the source tree: content/data.
+std::filesystem::path defaultCatalogueDir();
+
+}  // namespace cc

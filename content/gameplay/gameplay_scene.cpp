@@ -1,0 +1,113 @@
+#include "content/gameplay/gameplay_scene.h"
+
+#include <memory>
+
+#include "ads/MaxSDK_Handler.h"
+#include "character/PlayerStats.h"
+#include "content/gameplay/gameplay_ui.h"
+#include "content/gameplay/level_objects.h"
+#include "content/prefabs/car_prefab.h"
+#include "content/prefabs/character_prefab.h"
+#include "content/world/city.h"
+#include "gameplay/GameController.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/platform_services.h"
+#include "platform/rendering.h"
+#include "profile/SaveData.h"
+
+namespace cc {
+
+namespace {
+
+constexpr const char* kPlayersFile = "players.json";
+
+void adService(World& w) {
+    if (MaxSDK_Handler::Instance) return;
+    GameObject& service = w.createObject("MaxSDK_Handler");
+    auto& handler = service.addComponent<MaxSDK_Handler>();
+    if (PlatformServices* services = PlatformServices::of(w))
+        handler.AndroidAdmob_ID.RewardadUnitId = services->settings.rewardedAdUnitId;
+}
+
+// The garage's vehicles wait in a row beside the start; start-up keeps the chosen one.
+void vehicles(World& w, const GameplayCatalogue& c, GameController& gc) {
+    GameObject& garage = w.createObject("Players");
+    for (size_t i = 0; i < c.players.size(); ++i) {
+        prefabs::CarOptions options = c.players[i].car;
+        options.parked = true;
+        CarController& car =
+            prefabs::spawnCar(w, "Player_" + std::to_string(i), {-20.0f + 5.0f * float(i), 0, 45},
+                              Quat(1, 0, 0, 0), &garage.transform(), options);
+        auto& stats = car.gameObject().addComponent<PlayerStats>();
+        stats.Car_Id = int(i);
+        stats.Rigidbody1 = Ref<Rigidbody>(*car.rigidbody());
+        gc.players.emplace_back(car.gameObject());
+    }
+    // A choice the catalogue no longer holds falls back to the first vehicle
+    // rather than leaving the player with none.
+    SaveData& data = SaveData::instance();
+    if (data.finalPlayer() < 0 || size_t(data.finalPlayer()) >= c.players.size()) {
+        logError(std::string(kPlayersFile) + ": \"selectedPlayer\" " +
+                 std::to_string(data.finalPlayer()) + " is outside \"players\" (" +
+                 std::to_string(c.players.size()) + " entries); vehicle 0 is used");
+        data.setFinalPlayer(0);
+    }
+}
+
+void character(World& w, GameController& gc, Vec3 at) {
+    ThirdPersonCharacter& walker = prefabs::spawnCharacter(w, "CharPlayer", at);
+    ThirdPersonCamera& camera = prefabs::buildCharacterCamera(w, walker, "TpsCam");
+    // Under the character, so the camera is live exactly while the player walks.
+    camera.gameObject().transform().setParent(&walker.gameObject().transform(), true);
+    gc.CharPlayer = Ref<GameObject>(walker.gameObject());
+    gc.TpsCam = Ref<GameObject>(camera.gameObject());
+    walker.gameObject().setActive(false);
+}
+
+void buildGameplay(World& w, const GameplayCatalogue& c) {
+    GameObject& sun = w.createObject("Sun");
+    sun.transform().setEulerAngles({50, 30, 0});
+    sun.addComponent<Light>().shadows = LightShadows::Soft;
+
+    const CityLayout city = buildCity(w);
+    adService(w);
+
+    GameObject& controllerObject = w.createObject("GameController");
+    auto& gc = controllerObject.addComponent<GameController>();
+    gc.Env = Ref<GameObject>(w.resolve("Environment"));
+    gc.playableLevels = c.playableLevels;
+    gc.playableRaceLevels = c.playableRaceLevels;
+    gc.playableDriftLevels = c.playableDriftLevels;
+    gc.playableWOODRAMPLevels = c.playableWOODRAMPLevels;
+
+    const GameplayUi ui = buildGameplayUi(w, gc);
+    GameplayLevels levels = buildLevels(w, c, ui);
+    gc.levels = std::move(levels.levels);
+    gc.Race_Levels = std::move(levels.Race_Levels);
+    gc.MegaRams_Levels = std::move(levels.MegaRams_Levels);
+    gc.WoodRamp_Levels = std::move(levels.WoodRamp_Levels);
+    gc.StarterTriggers = Ref<GameObject>(*levels.starterTriggers);
+    gc.Collectable = Ref<GameObject>(w.createObject("Collectable"));
+    gc.SpeedCheck = Ref<GameObject>(w.createObject("SpeedCheck"));
+    GameObject& timeline = w.createObject("Timeline");
+    timeline.setActive(false);
+    gc.Timeline = Ref<GameObject>(timeline);
+
+    vehicles(w, c, gc);
+    character(w, gc, c.levels[0].spawn.position() + Vec3(-3, 0, 0));
+    VehicleCamera& chase = prefabs::buildCarCamera(w, "Rcc_cam");
+    chase.gameObject().tag = "MainCamera";
+    chase.gameObject().getComponent<Camera>()->farClipPlane = 900;
+    gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
+    (void)city;
+}
+
+}  // namespace
+
+void registerGameplayScene(World& world, GameplayCatalogue catalogue) {
+    auto shared = std::make_shared<const GameplayCatalogue>(std::move(catalogue));
+    world.registerScene("Gameplay", [shared](World& w, Scene&) { buildGameplay(w, *shared); });
+}
+
+}  // namespace cc

@@ -1,0 +1,383 @@
+#include "content/gameplay/level_objects.h"
+
+#include <cmath>
+
+#include "content/gameplay/zone_prompt.h"
+#include "content/world/world_props.h"
+#include "levels/DriveLevelComplete.h"
+#include "levels/Level_Play.h"
+#include "levels/Level_Play_MegaRamp.h"
+#include "levels/Level_Play_Race.h"
+#include "levels/Level_Play_WoodenRamp.h"
+#include "levels/MegaRampLevelComp.h"
+#include "levels/ParkingComplete.h"
+#include "levels/ParkingSpot.h"
+#include "levels/RaceLevelComp.h"
+#include "levels/RampCheck.h"
+#include "levels/RampComplete.h"
+#include "levels/SpecialCarComplete.h"
+#include "levels/WoodRampLevelComp.h"
+#include "levels/waterFail.h"
+#include "platform/animation.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
+#include "platform/traffic.h"
+#include "platform/ui.h"
+
+namespace cc {
+
+namespace {
+
+Vec3 forwardOf(float headingDegrees) {
+    const float h = glm::radians(headingDegrees);
+    return {std::sin(h), 0.0f, std::cos(h)};
+}
+
+Quat yaw(float degrees) {
+    return eulerDegrees({0, degrees, 0});
+}
+
+GameObject& child(World& w, const std::string& name, GameObject& parent, Vec3 worldPosition,
+                  float heading = 0) {
+    GameObject& o = w.createObject(name, &parent.transform());
+    o.transform().setPositionAndRotation(worldPosition, yaw(heading));
+    return o;
+}
+
+Color scaled(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, 1.0f};
+}
+
+MeshRenderer& look(GameObject& o, MeshKind kind, Vec3 size, Color color,
+                   Color emission = Color::black(), const std::string& texture = {}) {
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = kind;
+    r.size = size;
+    auto m = props::makeMaterial(o.name + "Look", color, texture);
+    if (emission != Color::black()) {
+        m->setEmissionEnabled(true);
+        m->setEmissionColor(emission);
+    }
+    r.setSharedMaterial(m);
+    r.shadowCasting = ShadowCasting::Off;
+    return r;
+}
+
+// A trigger volume standing on the ground at `base`, with a glowing pad to show it.
+GameObject& trigger(World& w, const std::string& name, GameObject& parent, Vec3 base, Vec3 size,
+                    float heading, Color pad) {
+    GameObject& o = child(w, name, parent, base + kUp * (size.y / 2), heading);
+    auto& box = o.addComponent<BoxCollider>();
+    box.setSize(size);
+    box.setIsTrigger(true);
+    GameObject& marker = w.createObject("Pad", &o.transform());
+    marker.transform().setLocalPosition({0, -size.y / 2 + 0.05f, 0});
+    look(marker, MeshKind::Plane, {size.x, 0, size.z}, pad, scaled(pad, 0.6f), "marker");
+    return o;
+}
+
+GameObject& rampUnder(World& w, const std::string& name, GameObject& parent, Vec3 base, Vec3 size,
+                      float heading) {
+    GameObject& r =
+        props::ramp(w, name, base, size,
+                    props::makeMaterial(name + "Wood", {0.62f, 0.46f, 0.28f, 1}, "wood"), heading);
+    r.transform().setParent(&parent.transform(), true);
+    return r;
+}
+
+Level_Data record(const LevelSpec& spec, GameObject& root, Transform& spawn) {
+    Level_Data d;
+    d.LevelObject = Ref<GameObject>(root);
+    d.SpawnPoint = Ref<Transform>(spawn);
+    d.Objectives = spec.objectives;
+    d.isTimeBased = spec.isTimeBased;
+    d.Minutes = spec.minutes;
+    d.Seconds = spec.seconds;
+    d.isRewardBase = spec.isRewardBase;
+    d.coinReward = spec.coinReward;
+    d.gemReward = spec.gemReward;
+    return d;
+}
+
+GameObject& levelRoot(World& w, const std::string& name, GameObject& parent, const LevelSpec& spec,
+                      Transform*& spawn) {
+    GameObject& root = w.createObject(name, &parent.transform());
+    spawn = &child(w, "SpawnPoint", root, spec.spawn.position(), spec.spawn.heading).transform();
+    return root;
+}
+
+struct Counters {
+    int parking = 0, rampComplete = 0, rampCheck = 0, destination = 0, delivery = 0;
+};
+
+void parkingBay(World& w, GameObject& level, Vec3 at, float heading, const GameplayUi& ui,
+                int index) {
+    GameObject& bay = trigger(w, "ParkingBay_" + std::to_string(index), level, at,
+                              {3.2f, 2.0f, 5.6f}, heading, {0.2f, 0.8f, 0.3f, 1});
+    auto& parking = bay.addComponent<ParkingComplete>();
+    GameObject& point = child(w, "ParkingPoint", bay, at, heading);
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 corner{(k % 2 ? 1.9f : -1.9f), 0.05f, (k / 2 ? 3.0f : -3.0f)};
+        GameObject& m = w.createObject("Marker" + std::to_string(k), &point.transform());
+        m.transform().setLocalPosition(corner);
+        look(m, MeshKind::Cylinder, {0.3f, 1.0f, 0.3f}, {1, 0.8f, 0.1f, 1}, {0.8f, 0.6f, 0.05f, 1});
+        m.addComponent<Animator>();
+        auto& spot = m.addComponent<ParkingSpot>();
+        spot.textures = {"marker", "arrows", "marker", "arrows"};
+    }
+    GameObject& fx = child(w, "WinFx", bay, at + kUp * 1.5f);
+    look(fx, MeshKind::Sphere, {2, 2, 2}, {0.3f, 1, 0.4f, 0.6f}, {0.3f, 1, 0.4f, 1});
+    fx.setActive(false);
+    parking.winFx = Ref<GameObject>(fx);
+    parking.ParkingPoint = Ref<GameObject>(point);
+    if (ui.parkingFill) parking.Fill_parking = Ref<Image>(*ui.parkingFill);
+}
+
+void freeDriveFinish(World& w, GameObject& level, const LevelSpec& spec, const GameplayUi& ui,
+                     Counters& n) {
+    const Vec3 at{spec.finishAt.x, 0, spec.finishAt.y};
+    const float h = spec.spawn.heading;
+    const Vec3 f = forwardOf(h);
+    switch (spec.finish) {
+        case FinishKind::None:
+            break;
+        case FinishKind::Parking:
+            parkingBay(w, level, at, h, ui, n.parking++);
+            break;
+        case FinishKind::RampComplete: {
+            rampUnder(w, "JumpRamp", level, spec.spawn.position() + f * 45.0f, {8, 3, 12}, h);
+            trigger(w, "RampFinish_" + std::to_string(n.rampComplete++), level, at, {16, 4, 16}, h,
+                    {0.2f, 0.6f, 1, 1})
+                .addComponent<RampComplete>();
+            break;
+        }
+        case FinishKind::RampCheck: {
+            rampUnder(w, "StuntRamp", level, at, {8, 4, 14}, h);
+            GameObject& check =
+                trigger(w, "RampCheck_" + std::to_string(n.rampCheck++), level,
+                        at + f * 14.0f + kUp * 3.0f, {10, 6, 8}, h, {0.9f, 0.3f, 1, 1});
+            check.addComponent<RampCheck>().TimeToComplete = spec.timeToComplete;
+            break;
+        }
+        case FinishKind::Destination:
+            trigger(w, "DriveDestination_" + std::to_string(n.destination++), level, at,
+                    {10, 4, 10}, h, {1, 0.5f, 0.1f, 1})
+                .addComponent<DriveLevelComplete>();
+            break;
+        case FinishKind::Delivery:
+            trigger(w, "SpecialCarDelivery_" + std::to_string(n.delivery++), level, at, {10, 4, 10},
+                    h, {1, 0.9f, 0.2f, 1})
+                .addComponent<SpecialCarComplete>();
+            break;
+    }
+}
+
+GameObject& opponent(World& w, const std::string& name, GameObject& parent, Vec3 at, float heading,
+                     Color paint) {
+    GameObject& car = child(w, name, parent, at + kUp * 0.7f, heading);
+    car.tag = "AI";
+    auto& rb = car.addComponent<Rigidbody>();
+    rb.setMass(1200);
+    rb.setIsKinematic(true);
+    car.addComponent<BoxCollider>().setSize({1.8f, 1.4f, 4.4f});
+    auto& mesh = car.addComponent<MeshRenderer>();
+    mesh.mesh = MeshKind::Custom;
+    mesh.customMesh = "car";
+    mesh.size = {1.8f, 1.4f, 4.4f};
+    mesh.setSharedMaterial(props::makeMaterial(name + "Paint", paint));
+    return car;
+}
+
+void raceLevel(World& w, GameObject& level, const LevelSpec& spec, int index, float topSpeed) {
+    const Vec3 s = spec.spawn.position();
+    const float h = spec.spawn.heading;
+    const Vec3 f = forwardOf(h), side{f.z, 0, -f.x};
+    GameObject& track = child(w, "RacingTrack_" + std::to_string(index), level,
+                              s + f * (spec.length / 2) + kUp * 0.03f, h);
+    look(track, MeshKind::Plane, {14, 0, spec.length + 40}, {0.3f, 0.3f, 0.32f, 1}, Color::black(),
+         "road");
+    for (float d = 20; d < spec.length; d += 40)
+        for (float x : {-7.5f, 7.5f}) {
+            GameObject& cone = child(w, "Cone", track, s + f * d + side * x + kUp * 0.4f);
+            look(cone, MeshKind::Cylinder, {0.4f, 0.8f, 0.4f}, {1, 0.45f, 0.05f, 1});
+        }
+    const Vec3 finishAt = s + f * spec.length;
+    GameObject& finish = trigger(w, "RaceFinish_" + std::to_string(index), level, finishAt,
+                                 {16, 5, 2}, h, {1, 1, 1, 1});
+    finish.addComponent<RaceLevelComp>().RacingTrack = Ref<GameObject>(track);
+    GameObject& route = w.createObject("Route", &level.transform());
+    std::vector<Ref<Transform>> path;
+    // Past the line, so opponents cross it before they stop.
+    const float marks[] = {spec.length * 0.5f, spec.length + 6};
+    for (float d : marks) path.emplace_back(child(w, "Waypoint", route, s + f * d).transform());
+    static const Color paints[] = {{0.9f, 0.2f, 0.6f, 1},  {0.2f, 0.8f, 0.9f, 1},
+                                   {0.95f, 0.6f, 0.1f, 1}, {0.5f, 0.9f, 0.2f, 1},
+                                   {0.6f, 0.3f, 0.9f, 1},  {0.9f, 0.9f, 0.2f, 1}};
+    for (int k = 0; k < spec.opponents; ++k) {
+        const float lane = (k % 2 ? 1.0f : -1.0f) * (3.5f + 3.0f * float(k / 2));
+        GameObject& car = opponent(w, "Opponent_" + std::to_string(index) + "_" + std::to_string(k),
+                                   level, s + f * 10.0f + side * lane, h, paints[k % 6]);
+        auto& ai = car.addComponent<RaceOpponent>();
+        ai.rideHeight = 0.7f;
+        ai.topSpeed = topSpeed - float(k);
+        for (const auto& p : path) {
+            // Each opponent keeps to its own lane.
+            GameObject& mark = child(w, "Lane", route, p->position() + side * lane);
+            ai.path.emplace_back(mark.transform());
+        }
+    }
+}
+
+void rampLevel(World& w, GameObject& level, const LevelSpec& spec, const std::string& finishName,
+               bool mega) {
+    const Vec3 s = spec.spawn.position();
+    const float h = spec.spawn.heading;
+    const Vec3 f = forwardOf(h);
+    const float width = mega ? 12.0f : 8.0f;
+    GameObject& runway = child(w, "Runway", level, s + f * (spec.runUp / 2) + kUp * 0.03f, h);
+    look(runway, MeshKind::Plane, {width + 4, 0, spec.runUp + 10}, {0.3f, 0.3f, 0.32f, 1},
+         Color::black(), "arrows");
+    rampUnder(w, mega ? "MegaRamp" : "WoodenRamp", level,
+              s + f * (spec.runUp + spec.rampLength / 2), {width, spec.rampHeight, spec.rampLength},
+              h);
+    const float landing = mega ? 90.0f : 40.0f;
+    GameObject& finish =
+        trigger(w, finishName, level, s + f * (spec.runUp + spec.rampLength + landing / 2 + 10),
+                {width * 3, 6, landing}, h, {0.3f, 1, 0.5f, 1});
+    if (mega)
+        finish.addComponent<MegaRampLevelComp>();
+    else
+        finish.addComponent<WoodRampLevelComp>();
+}
+
+template <class Zone>
+Zone& startZone(World& w, GameObject& parent, const std::string& name, Vec3 at, Color color,
+                const std::string& caption) {
+    GameObject& o = trigger(w, name, parent, at, {8, 4, 8}, 0, color);
+    Zone& zone = o.addComponent<Zone>();
+    GameObject& sign = w.createObject("Sign", &o.transform());
+    sign.transform().setLocalPosition({0, 3.0f, 0});
+    auto& text = sign.addComponent<TextMesh>();
+    text.text = caption;
+    text.color = color;
+    GameObject& label = w.createObject("Timer", &o.transform());
+    label.transform().setLocalPosition({0, 1.0f, 0});
+    label.addComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+    label.addComponent<RectTransform>().rect = {0, 0, 200, 100};
+    Text& t = label.addComponent<Text>();
+    t.text = "5";
+    t.fontSize = 64;
+    t.alignment = TextAnchor::MiddleCenter;
+    zone.Timer = Ref<Text>(t);
+    return zone;
+}
+
+void prompt(GameObject& zoneObject, StartZone& zone, GameObject* panel, bool owns,
+            const char* operation, int level, const std::string& objective) {
+    auto& p = zoneObject.addComponent<ZonePrompt>();
+    p.zone = Ref<StartZone>(zone);
+    if (panel) p.panel = Ref<GameObject>(*panel);
+    p.ownsPanel = owns;
+    p.operation = operation;
+    p.level = level;
+    p.objective = objective;
+}
+
+void startZones(World& w, const GameplayCatalogue& c, const GameplayUi& ui, GameObject& root,
+                GameObject* objectivePanel) {
+    int free = 0, race = 0, mega = 0, wood = 0;
+    for (const StartZoneSpec& z : c.startZones) {
+        const Vec3 at{z.at.x, 0, z.at.y};
+        switch (z.kind) {
+            case ZoneKind::FreeDrive: {
+                auto& zone =
+                    startZone<Level_Play>(w, root, "StartZone_Free_" + std::to_string(free++), at,
+                                          {0.2f, 0.7f, 1, 1}, "FREE DRIVE");
+                prompt(zone.gameObject(), zone, objectivePanel, false, "ActiveLevel", z.level,
+                       c.levels[size_t(z.level)].objectives);
+                break;
+            }
+            case ZoneKind::Race: {
+                auto& zone =
+                    startZone<Level_Play_Race>(w, root, "StartZone_Race_" + std::to_string(race++),
+                                               at, {1, 0.3f, 0.2f, 1}, "RACE");
+                prompt(zone.gameObject(), zone, ui.racePrompt, true, "ActiveLevelRace", z.level,
+                       {});
+                break;
+            }
+            case ZoneKind::MegaRamp: {
+                auto& zone = startZone<Level_Play_MegaRamp>(
+                    w, root, "StartZone_MegaRamp_" + std::to_string(mega++), at, {0.3f, 1, 0.4f, 1},
+                    "MEGA RAMP");
+                prompt(zone.gameObject(), zone, ui.megaRampPrompt, true, "ActiveLevelMegaRam",
+                       z.level, {});
+                break;
+            }
+            case ZoneKind::WoodenRamp:
+                startZone<Level_Play_WoodenRamp>(w, root,
+                                                 "StartZone_WoodRamp_" + std::to_string(wood++), at,
+                                                 {0.9f, 0.65f, 0.3f, 1}, "WOODEN RAMP");
+                break;
+        }
+    }
+}
+
+void water(World& w, const GameplayCatalogue& c, const GameplayUi& ui) {
+    int index = 0;
+    for (const WaterSpec& spec : c.water) {
+        const std::string n = std::to_string(index++);
+        GameObject& pool = props::water(w, "Water_" + n, {spec.at.x, 0.02f, spec.at.y}, spec.size);
+        auto& fail = pool.addComponent<waterFail>();
+        GameObject& spawn = w.createObject("WaterSpawn_" + n);
+        spawn.transform().setPositionAndRotation(spec.respawn.position(),
+                                                 yaw(spec.respawn.heading));
+        fail.spawnPoint = Ref<Transform>(spawn.transform());
+        if (ui.defeatPanel) fail.Defeat_panel = Ref<GameObject>(*ui.defeatPanel);
+    }
+}
+
+}  // namespace
+
+GameplayLevels buildLevels(World& w, const GameplayCatalogue& c, const GameplayUi& ui) {
+    GameplayLevels out;
+    GameObject& root = w.createObject("Levels");
+    Counters counters;
+    for (size_t i = 0; i < c.levels.size(); ++i) {
+        Transform* spawn = nullptr;
+        GameObject& level = levelRoot(w, "Level_" + std::to_string(i), root, c.levels[i], spawn);
+        freeDriveFinish(w, level, c.levels[i], ui, counters);
+        out.levels.push_back(record(c.levels[i], level, *spawn));
+    }
+    for (size_t i = 0; i < c.Race_Levels.size(); ++i) {
+        Transform* spawn = nullptr;
+        GameObject& level =
+            levelRoot(w, "RaceLevel_" + std::to_string(i), root, c.Race_Levels[i], spawn);
+        raceLevel(w, level, c.Race_Levels[i], int(i), 24.0f + 2.0f * float(i));
+        out.Race_Levels.push_back(record(c.Race_Levels[i], level, *spawn));
+    }
+    for (size_t i = 0; i < c.MegaRams_Levels.size(); ++i) {
+        Transform* spawn = nullptr;
+        GameObject& level =
+            levelRoot(w, "MegaRampLevel_" + std::to_string(i), root, c.MegaRams_Levels[i], spawn);
+        rampLevel(w, level, c.MegaRams_Levels[i], "MegaRampFinish_" + std::to_string(i), true);
+        out.MegaRams_Levels.push_back(record(c.MegaRams_Levels[i], level, *spawn));
+    }
+    for (size_t i = 0; i < c.WoodRamp_Levels.size(); ++i) {
+        Transform* spawn = nullptr;
+        GameObject& level =
+            levelRoot(w, "WoodRampLevel_" + std::to_string(i), root, c.WoodRamp_Levels[i], spawn);
+        rampLevel(w, level, c.WoodRamp_Levels[i], "WoodRampFinish_" + std::to_string(i), false);
+        out.WoodRamp_Levels.push_back(record(c.WoodRamp_Levels[i], level, *spawn));
+    }
+    // Levels wait switched off until their start.
+    for (auto* list : {&out.levels, &out.Race_Levels, &out.MegaRams_Levels, &out.WoodRamp_Levels})
+        for (Level_Data& d : *list) d.LevelObject->setActive(false);
+
+    GameObject& starters = w.createObject("StarterTriggers");
+    out.starterTriggers = &starters;
+    startZones(w, c, ui, starters, ui.objectivePanel);
+    water(w, c, ui);
+    return out;
+}
+
+}  // namespace cc

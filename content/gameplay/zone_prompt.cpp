@@ -1,0 +1,71 @@
+#include "content/gameplay/zone_prompt.h"
+
+#include <nlohmann/json.hpp>
+
+#include "gameplay/GameController.h"
+#include "levels/StartZone.h"
+#include "platform/ui.h"
+#include "profile/SaveData.h"
+
+namespace cc {
+
+namespace {
+Button* buttonIn(GameObject& panel, std::string_view name) {
+    Transform* t = panel.transform().find(name);
+    return t ? t->gameObject().getComponent<Button>() : nullptr;
+}
+}  // namespace
+
+void ZonePrompt::LateUpdate() {
+    StartZone* z = zone.get();
+    const bool counting = z && z->TimerReset;
+    if (counting == offered_) return;
+    offered_ = counting;
+    if (counting) takePanel();
+    if (ownsPanel)
+        if (GameObject* p = panel.get()) p->setActive(counting);
+}
+
+void ZonePrompt::takePanel() {
+    GameObject* p = panel.get();
+    if (!p) return;
+    if (Button* play = buttonIn(*p, "PlayBtn")) {
+        play->onClick.removeAllListeners();
+        play->onClick.addListener(*this, "Play");
+    }
+    if (Button* no = buttonIn(*p, "NoBtn"); no && zone) {
+        no->onClick.removeAllListeners();
+        no->onClick.addListener(*zone.get(), "declin");
+    }
+    if (Transform* t = p->transform().find("objectiveText"); t && !objective.empty())
+        if (Text* text = t->gameObject().getComponent<Text>()) text->text = objective;
+}
+
+void ZonePrompt::Play() {
+    GameController* gc = GameController::instance;
+    if (!gc) return;
+    // A free-drive level takes its timing from the current level.
+    if (operation == "ActiveLevel") SaveData::instance().CurrentLevel = level;
+    if (operation == "ActiveLevelRace") SaveData::instance().CurrentLevelRace = level;
+    if (operation == "ActiveLevelMegaRam") SaveData::instance().CurrentLevelDrift = level;
+    gc->call(operation, level);
+    if (GameObject* p = panel.get()) p->setActive(false);
+}
+
+const OperationTable& ZonePrompt::operations() const {
+    static const OperationTable table{op("Play", &ZonePrompt::Play)};
+    return table;
+}
+
+void ZonePrompt::remapRefs(const CloneMap& map) {
+    map.remap(zone);
+    map.remap(panel);
+}
+
+void ZonePrompt::describe(nlohmann::json& out) const {
+    out["operation"] = operation;
+    out["level"] = level;
+    out["offered"] = offered_;
+}
+
+}  // namespace cc

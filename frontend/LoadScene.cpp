@@ -1,0 +1,43 @@
+#include "frontend/LoadScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace cc {
+
+void LoadScene::Start() {
+    world().setTimeScale(1);
+    if (!world().hasScene(SceneName)) {
+        logError("loading screen: no scene named \"" + SceneName + "\"");
+        return;
+    }
+    load_ = world().loadSceneAsync(SceneName);
+    load_->allowSceneActivation = false;
+}
+
+void LoadScene::Update() {
+    if (!load_ || load_->isDone()) return;
+    elapsedTime += world().time().deltaTime;
+    const float p = waitTime > 0 ? std::clamp(elapsedTime / waitTime, 0.0f, 1.0f) : 1.0f;
+    if (Image* fill = FillImage.get()) fill->setFillAmount(p);
+    if (Text* t = ProgressText.get()) t->text = std::to_string(int(std::lround(p * 100))) + "%";
+    if (load_->progress() >= 0.9f && elapsedTime >= waitTime) load_->allowSceneActivation = true;
+}
+
+void LoadScene::remapRefs(const CloneMap& map) {
+    map.remap(FillImage);
+    map.remap(ProgressText);
+}
+
+void LoadScene::describe(nlohmann::json& out) const {
+    out["SceneName"] = SceneName;
+    out["elapsedTime"] = elapsedTime;
+    out["loading"] = bool(load_);
+}
+
+}  // namespace cc

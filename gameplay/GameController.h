@@ -1,0 +1,159 @@
+#pragma once
+// The one controller of the gameplay scene: start-up, level activation by
+// mode, the one-second level countdown, completion and failure with their
+// dialogs, the level reward and its video increase, pause, and the ways out
+// of the scene. Reached through `instance`.
+//
+// Operations of later features that this flow calls (control_Change,
+// ChangeNosValue, CarJumpValue on this class, MissionBack of AutoAdWithSpin)
+// run when some behaviour offers them and are skipped otherwise.
+#include <string>
+#include <vector>
+
+#include "frontend/Scenes.h"
+#include "gameplay/Game_Dialogues.h"
+#include "gameplay/Level_Data.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace cc {
+
+class MaxSDK_Handler;
+class CarController;
+
+// Values stored under "Mode".
+enum class GameMode { None = 0, Race = 1, Drift = 2, WoodenRamp = 3 };
+
+class GameController final : public Behaviour {
+    CC_COMPONENT(GameController)
+  public:
+    static inline GameController* instance = nullptr;
+
+    Scenes PreviousScene = Scenes::LevelSelection;  // declared; nothing reads it
+    Scenes MainMenu = Scenes::MainMenu;
+
+    std::vector<Ref<GameObject>> players;  // one vehicle per garage entry, in garage order
+    int playableLevels = 1;
+    int playableDriftLevels = 0;
+    int playableRaceLevels = 0;
+    int playableWOODRAMPLevels = 0;
+    std::vector<Level_Data> levels;
+    std::vector<Level_Data> MegaRams_Levels;
+    std::vector<Level_Data> Race_Levels;
+    std::vector<Level_Data> WoodRamp_Levels;
+    Game_Dialogues Game_Elements;
+
+    int minutes = 0;
+    int seconds = 0;
+    std::string time;
+    Ref<Slider> volumeSlider;
+    bool isTimerEnabled = false;
+    bool PlayingMission = false;
+    bool TimerPaused = false;
+    float LevelTime = 0;
+
+    Ref<GameObject> Env;
+    Ref<GameObject> Timeline;
+    Ref<GameObject> TpsCam;
+    Ref<CanvasGroup> MyCanvas;
+    Ref<CanvasGroup> MyCanvasTps;
+    Ref<CanvasGroup> Hud;
+    Ref<GameObject> StarterTriggers;
+    Ref<GameObject> Collectable;
+    Ref<GameObject> SpeedCheck;
+    Ref<GameObject> ObjectiveMisiionToy;
+    Ref<GameObject> ExitBtn;
+    Ref<GameObject> ParkComple;
+    Ref<GameObject> StartTimer;  // start countdown display while the vehicle is held
+    std::vector<Ref<GameObject>> MissionCars;
+    Ref<MaxSDK_Handler> handler;
+    Ref<GameObject> Traffic_Holder;
+    Ref<GameObject> T_M;
+    float fadeDuration = 1;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Level activation.
+    void ActiveLevel();
+    void ActiveLevel(int index);
+    void ActiveLevelRace(int index);
+    void ActiveLevelMegaRam(int index);
+    void ActiveLevelWoodRam(int index);
+    void activeLevelObjective();
+    void SetPlayerPosition(GameObject& player, const Transform& position);
+    void PlayNow();
+    void PlayNowDrift();
+
+    // Countdown, completion, failure.
+    void GameTimer();
+    void levelCompleted();
+    void checkLevelReward();
+    void completeDialogue();
+    void AfterWait();
+    void waterfail();
+    void failedDialogue();
+    void ResetLevel();
+    void doubleRewardBtn();
+    void doubleRewardPark();
+    void doubleTheReward();
+    void doubleTheRewardPark();
+
+    // Pause and leaving.
+    void gamePause();
+    void pause();
+    void resume();
+    void ResumeAfterAd();
+    void NextBtn();
+    void restart();
+    void mainMenu();
+
+    void ChangeVolume();
+    void Save();
+    void Load();
+    void CutsceneEnd();
+    void FadeIn();
+    void TrafficOff();
+
+    // Getting out of the car and back in. The player starts in the chosen car.
+    Ref<GameObject> CharPlayer;  // the walking character
+    Ref<GameObject> Rcc_cam;     // the car's chase camera
+    bool inCar = false;
+    bool InBike = false;
+    bool InHeli = false;
+    void EnterCar();
+    void EnterAfterAd();
+    void ExitCar();
+    void ExitAfterAd();
+
+    // The wooden-ramp mission, offered by its start zone.
+    void AcceptMissionWoodRamp();
+    void MissionAfterAd();
+    void PlayNowWoodRamp();
+    void DeclineMissionWoodRamp();
+    void DeclineMissionWoodRampAfetrAd();
+
+    // The vehicle of `players` left in the scene, or null.
+    CarController* chosenVehicle() const;
+
+    const OperationTable& operations() const override;
+    void remapRefs(const CloneMap& map) override;
+    void describe(nlohmann::json& out) const override;
+
+  private:
+    static constexpr const char* kTickName = "GameTimer";
+
+    void ActivePlayer();
+    void takeChosenVehicle();
+    void applyTiming(const Level_Data& record);
+    // Switches record `index` of `list` on and every other one off.
+    static void switchOnly(std::vector<Level_Data>& list, int index);
+    Level_Data* rewardRecord();
+    void requestScene(std::string_view name);
+    void holdActiveVehicle(bool hold);
+    bool callIfPresent(std::string_view operation, const OperationArg& arg = {});
+};
+
+}  // namespace cc

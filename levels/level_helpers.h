@@ -1,0 +1,34 @@
+#pragma once
+// Steps the start zones and finish triggers share: showing objects, paying
+// coins, and reaching GameController, which may be missing (then skipped).
+#include <string_view>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace cc::levels {
+
+inline void setShown(const Ref<GameObject>& object, bool on) {
+    if (GameObject* o = object.get()) o->setActive(on);
+}
+
+// Tags sit on the object that carries the collider, not on its body's root.
+inline bool taggedAs(const Collider& other, std::string_view tag) {
+    return other.gameObject().compareTag(tag);
+}
+
+// Coins go straight into the profile; the coin labels follow its notification.
+void addCoins(int amount);
+
+// Runs an operation GameController may not offer yet (a later feature adds
+// it). False when there is no controller or no such operation; a missing
+// operation is logged.
+bool callGameControllerIfPresent(std::string_view operation);
+
+// The two halves of the finish panel the race, parking and ramp finishes
+// show: first the banner off and the coins in, later the banner off again
+// and ParkComple up.
+void payFinishReward(int coins);
+void showFinishPanel();
+
+}  // namespace cc::levels
