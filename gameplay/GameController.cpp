@@ -98,6 +98,12 @@ void GameController::ActivePlayer() {
     }
 }
 
+int GameController::playersLeft() const {
+    int left = 0;
+    for (const auto& p : players) left += p ? 1 : 0;
+    return left;
+}
+
 CarController* GameController::chosenVehicle() const {
     const int chosen = SaveData::instance().finalPlayer();
     if (chosen < 0 || size_t(chosen) >= players.size()) return nullptr;

@@ -135,6 +135,8 @@ class GameController final : public Behaviour {
     void DeclineMissionWoodRamp();
     void DeclineMissionWoodRampAfetrAd();
 
+    // How many of `players` are still in the scene.
+    int playersLeft() const;
     // The vehicle of `players` left in the scene, or null.
     CarController* chosenVehicle() const;
 

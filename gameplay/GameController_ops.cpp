@@ -133,9 +133,7 @@ nlohmann::json describeLevels(const std::vector<Level_Data>& list) {
 void GameController::describe(nlohmann::json& out) const {
     out["instance"] = instance == this;
     out["players"] = players.size();
-    int left = 0;
-    for (const auto& p : players) left += p ? 1 : 0;
-    out["playersLeft"] = left;
+    out["playersLeft"] = playersLeft();
     out["isTimerEnabled"] = isTimerEnabled;
     out["PlayingMission"] = PlayingMission;
     out["TimerPaused"] = TimerPaused;

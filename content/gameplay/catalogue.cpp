@@ -41,9 +41,11 @@ void pose(JsonReader& r, const Json& j, const std::string& path, const char* atK
     out.heading = float(heading);
 }
 
+// Lists that may be empty may also be left out.
 const Json* list(JsonReader& r, const Json& j, const std::string& key, bool nonEmpty) {
     if (!r.ok()) return nullptr;
     auto it = j.find(key);
+    if (it == j.end() && !nonEmpty) return nullptr;
     if (it == j.end() || !it->is_array()) {
         r.fail(key, "must be a list");
         return nullptr;

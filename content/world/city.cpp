@@ -1,6 +1,8 @@
 #include "content/world/city.h"
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <string>
 
@@ -138,6 +140,18 @@ CityLayout buildCity(World& world) {
         if (s.find("roads") != std::string::npos) roads.setActive(false);
     }
 
+    if (std::getenv("CITY_COUNT")) {  // TEMP
+        for (auto* r : {roots.blocks, roots.buildings, roots.props, &roads.transform(), &env.transform()}) {
+            int n = 0, c = 0;
+            std::function<void(GameObject&)> walk = [&](GameObject& o) {
+                n += int(o.getComponents<MeshRenderer>().size());
+                c += int(o.getComponents<Collider>().size());
+                for (auto& ch : o.children()) walk(*ch);
+            };
+            walk(r->gameObject());
+            std::fprintf(stderr, "%s renderers %d colliders %d\n", r->gameObject().name.c_str(), n, c);
+        }
+    }
     layout.trafficHolder = traffic.holder;
     layout.trafficManager = traffic.manager;
     layout.trafficSpawner = traffic.spawner;

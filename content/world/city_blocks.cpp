@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -205,7 +206,7 @@ class BlockBuilder {
                 target->transform().setLocalPosition({0, part * float(k), 0});
             }
             auto& r = look(*target, MeshKind::Custom, {footprint.x, part, footprint.y}, facade);
-            r.customMesh = "building";
+            r.customMesh = std::getenv("CITY_BOX") ? "" : "building";
         }
     }
 

@@ -1,0 +1,104 @@
+// The gameplay catalogues: what ships is complete, and bad data is refused
+// with the file and the entry named.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "content/gameplay/catalogue.h"
+
+namespace cc {
+namespace {
+
+TEST(GameplayCatalogue, ShippedCataloguesHoldEveryKindOfLevel) {
+    std::string error;
+    auto c = loadGameplayCatalogue(defaultCatalogueDir(), error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_GE(c->players.size(), 8u);
+    std::set<int> presets;
+    for (const VehicleSpec& v : c->players) presets.insert(v.car.handlingPreset);
+    EXPECT_GE(presets.size(), 3u) << "cars should not all handle alike";
+    EXPECT_GE(c->levels.size(), 6u);
+    EXPECT_GE(c->Race_Levels.size(), 3u);
+    for (const LevelSpec& race : c->Race_Levels) EXPECT_GE(race.opponents, 1);
+    EXPECT_EQ(c->MegaRams_Levels.size(), 3u);
+    EXPECT_EQ(c->WoodRamp_Levels.size(), 3u);
+    std::set<ZoneKind> zones;
+    for (const StartZoneSpec& z : c->startZones) zones.insert(z.kind);
+    EXPECT_EQ(zones.size(), 4u);
+    std::set<FinishKind> finishes;
+    for (const LevelSpec& l : c->levels) finishes.insert(l.finish);
+    EXPECT_EQ(finishes.size(), 6u) << "every free-drive finish kind, plus none for record 0";
+    EXPECT_FALSE(c->water.empty());
+}
+
+constexpr const char* kOneLevel = R"("levels": [{"name": "Roam", "spawn": [0, 0]}])";
+
+struct BadLevels {
+    const char* what;
+    std::string json;
+    const char* entry;  // must appear in the error
+};
+
+class RejectsLevels : public ::testing::TestWithParam<BadLevels> {};
+
+TEST_P(RejectsLevels, NamingTheFileAndEntry) {
+    GameplayCatalogue c;
+    std::string error;
+    EXPECT_FALSE(parseLevels(GetParam().json, "levels.json", c, error)) << GetParam().what;
+    EXPECT_NE(error.find("levels.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().entry), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, RejectsLevels,
+    ::testing::Values(
+        BadLevels{"empty levels", R"({"playableLevels": 1, "levels": []})", "\"levels\""},
+        BadLevels{"no levels", R"({"playableLevels": 1})", "\"levels\""},
+        BadLevels{"zone outside its list",
+                  std::string(R"({"playableLevels": 1, )") + kOneLevel +
+                      R"(, "startZones": [{"kind": "race", "level": 0, "at": [0, 0]}]})",
+                  "startZones[0].level"},
+        BadLevels{"free zone past the end",
+                  std::string(R"({"playableLevels": 1, )") + kOneLevel +
+                      R"(, "startZones": [{"kind": "free", "level": 1, "at": [0, 0]}]})",
+                  "startZones[0].level"},
+        BadLevels{"playable beyond the list",
+                  std::string(R"({"playableLevels": 2, )") + kOneLevel + "}", "playableLevels"},
+        BadLevels{"misspelt setting",
+                  std::string(R"({"playableLevels": 1, )") + kOneLevel + R"(, "Race_levels": []})",
+                  "Race_levels"},
+        BadLevels{"race without opponents",
+                  std::string(R"({"playableLevels": 1, )") + kOneLevel +
+                      R"(, "Race_Levels": [{"name": "R", "spawn": [0, 0], "length": 300}]})",
+                  "Race_Levels[0]"},
+        BadLevels{"spawn off the map",
+                  R"({"playableLevels": 1, "levels": [{"name": "R", "spawn": [0, 5000]}]})",
+                  "levels[0].spawn"},
+        BadLevels{
+            "seconds out of range",
+            R"({"playableLevels": 1, "levels": [{"name": "R", "spawn": [0, 0], "seconds": 75}]})",
+            "levels[0].seconds"},
+        BadLevels{"unknown finish",
+                  R"({"playableLevels": 1, "levels": [{"name": "R", "spawn": [0, 0],
+                      "finish": {"kind": "teleport", "at": [0, 0]}}]})",
+                  "levels[0].finish.kind"},
+        BadLevels{"not JSON", "{", "not valid JSON"}));
+
+TEST(GameplayCatalogue, RejectsBadVehicles) {
+    std::string error;
+    EXPECT_FALSE(parsePlayers(R"({"players": []})", "players.json", error));
+    EXPECT_NE(error.find("players.json: entry \"players\""), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(parsePlayers(R"({"players": [{"name": "A", "handlingPreset": 9}]})",
+                              "players.json", error));
+    EXPECT_NE(error.find("players[0].handlingPreset"), std::string::npos) << error;
+    error.clear();
+    auto ok = parsePlayers(R"({"players": [{"name": "A", "paint": [1, 0, 0], "mass": 900}]})",
+                           "players.json", error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ((*ok)[0].car.mass, 900);
+    EXPECT_EQ((*ok)[0].car.paint, (Color{1, 0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace cc
