@@ -8,6 +8,7 @@
 #include "content/gameplay/level_objects.h"
 #include "content/prefabs/car_prefab.h"
 #include "content/prefabs/character_prefab.h"
+#include "content/prefabs/sound_manager_prefab.h"
 #include "content/world/city.h"
 #include "gameplay/GameController.h"
 #include "platform/log.h"
@@ -72,6 +73,9 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
 
     const CityLayout city = buildCity(w);
     adService(w);
+    // Started straight into the gameplay scene (a developer's run), the
+    // services the front end would have created are made here.
+    if (!SoundManager::instance) prefabs::buildSoundManager(w);
 
     GameObject& controllerObject = w.createObject("GameController");
     auto& gc = controllerObject.addComponent<GameController>();

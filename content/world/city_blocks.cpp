@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,11 @@ constexpr float kSidewalk = 5.0f;   // m from the kerb to the building line
 constexpr float kRowDepth = 26.0f;  // m, the deepest building of a row
 constexpr float kRowGap = 4.0f;     // m between a row and the rows or the middle beside it
 constexpr float kMinFront = 22.0f, kMaxFront = 42.0f;  // m of street front per building
-constexpr float kStorey = 20.0f;  // m the building model is drawn for: six floors of windows
+constexpr float kPanelRepeat = 14.0f;  // m per repeat of the facade texture: four 3.5 m bays
 // Traffic's obstacle rays are chords of the lane and cut across the kerb in
 // the corners: nothing solid stands this close to a corner along the kerb.
 constexpr float kCornerClear = 14.0f;
-constexpr float kTreeSpacing = 28.0f, kLampSpacing = 45.0f;  // m along the kerb
+constexpr float kTreeSpacing = 40.0f, kLampSpacing = 60.0f;  // m along the kerb
 constexpr float kLampSetback = 0.8f, kTreeSetback = 2.2f;    // m in from the kerb
 constexpr float kColliderTile = 70.0f;  // m, the widest flat collider (ray precision)
 constexpr float kLawnTop = 0.2f;        // m; lawns stand a little above the sidewalk
@@ -34,11 +33,13 @@ class BlockBuilder {
   public:
     BlockBuilder(World& world, const Grid& grid, const BlockRoots& roots)
         : world_(world), grid_(grid), roots_(roots), dice_(1234) {
-        const Color facades[] = {{0.86f, 0.80f, 0.70f, 1}, {0.70f, 0.72f, 0.75f, 1},
-                                 {0.55f, 0.62f, 0.72f, 1}, {0.78f, 0.52f, 0.40f, 1},
-                                 {0.93f, 0.91f, 0.86f, 1}, {0.62f, 0.69f, 0.60f, 1},
-                                 {0.83f, 0.71f, 0.52f, 1}, {0.46f, 0.49f, 0.56f, 1}};
-        for (const Color& c : facades) facades_.push_back(props::makeMaterial("Facade", c));
+        // Bright tints: the panel texture itself is a mid grey.
+        const Color facades[] = {{1.0f, 0.93f, 0.8f, 1},  {0.9f, 0.92f, 0.95f, 1},
+                                 {0.7f, 0.8f, 0.95f, 1},  {1.0f, 0.66f, 0.5f, 1},
+                                 {1.0f, 1.0f, 0.96f, 1},  {0.78f, 0.88f, 0.76f, 1},
+                                 {1.0f, 0.86f, 0.62f, 1}, {0.58f, 0.62f, 0.72f, 1}};
+        for (const Color& c : facades)
+            facades_.push_back(props::makeMaterial("Facade", c, "concrete"));
         const Color leaves[] = {
             {0.25f, 0.55f, 0.22f, 1}, {0.32f, 0.6f, 0.2f, 1}, {0.2f, 0.45f, 0.2f, 1}};
         for (const Color& c : leaves) leaves_.push_back(props::makeMaterial("Leaves", c));
@@ -98,7 +99,7 @@ class BlockBuilder {
         GameObject& o = world_.createObject(name, roots_.blocks);
         o.transform().setPosition({c.x, kKerb / 2, c.y});
         tiledColliders(o, size, kKerb, 0);
-        auto m = props::makeMaterial("Sidewalk", Color::white(), "sidewalk",
+        auto m = props::makeMaterial("Sidewalk", {0.8f, 0.8f, 0.8f, 1}, "sidewalk",
                                      {size.y / 4.0f, size.x / 4.0f});
         look(o, MeshKind::Box, {size.x, kKerb, size.y}, m).shadowCasting = ShadowCasting::Off;
     }
@@ -117,7 +118,7 @@ class BlockBuilder {
             tiledColliders(lawn, quarter, kLawnTop, 0);
             look(lawn, MeshKind::Box, {quarter.x, kLawnTop, quarter.y}, grass).shadowCasting =
                 ShadowCasting::Off;
-            for (int t = 0; t < 4; ++t) {
+            for (int t = 0; t < 3; ++t) {
                 const Vec2 p{qlo.x + dice_.range(5, quarter.x - 5), qlo.y + dice_.range(5, quarter.y - 5)};
                 tree({p.x, kLawnTop, p.y}, dice_.range(1.3f, 2.0f));
             }
@@ -187,27 +188,19 @@ class BlockBuilder {
         }
     }
 
-    // One collider for the whole building; the model is stacked in parts of
-    // about kStorey so that its floors keep their height on tall buildings.
+    // A box with a panelled facade: one renderer and one collider each. The
+    // front end's building model has window bands but costs twice the frame
+    // time of all the boxes on the software renderer.
     void building(Vec2 at, Vec2 footprint, float height) {
-        const int parts = std::max(1, int(std::lround(height / kStorey)));
-        const float part = height / float(parts);
         GameObject& o =
             world_.createObject("Building_" + std::to_string(buildings_++), roots_.buildings);
-        o.transform().setPosition({at.x, part / 2, at.y});
-        auto& box = o.addComponent<BoxCollider>();
-        box.setSize({footprint.x, height, footprint.y});
-        box.setCenter({0, (height - part) / 2, 0});
-        const MaterialPtr& facade = facades_[size_t(dice_.pick(int(facades_.size())))];
-        for (int k = 0; k < parts; ++k) {
-            GameObject* target = &o;
-            if (k > 0) {
-                target = &world_.createObject("Part" + std::to_string(k), &o.transform());
-                target->transform().setLocalPosition({0, part * float(k), 0});
-            }
-            auto& r = look(*target, MeshKind::Custom, {footprint.x, part, footprint.y}, facade);
-            r.customMesh = std::getenv("CITY_BOX") ? "" : "building";
-        }
+        o.transform().setPosition({at.x, height / 2, at.y});
+        o.addComponent<BoxCollider>().setSize({footprint.x, height, footprint.y});
+        // A box runs its texture's u up the walls and v along them.
+        auto facade = std::make_shared<Material>(*facades_[size_t(dice_.pick(int(facades_.size())))]);
+        facade->setMainTextureScale(
+            {height / kPanelRepeat, std::max(footprint.x, footprint.y) / kPanelRepeat});
+        look(o, MeshKind::Box, {footprint.x, height, footprint.y}, facade);
     }
 
     // Trees on the two avenues through the middle of the city, a lamp row on
