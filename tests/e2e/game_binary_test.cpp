@@ -42,19 +42,18 @@ TEST_P(FeatureScript, Passes) {
     EXPECT_EQ(r.exitCode, 0) << GetParam() << ":\n" << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, FeatureScript,
-                         ::testing::Values("runtime_fixture.txt", "track_car.txt",
-                                           "track_bodies.txt", "track_traffic.txt",
-                                           "ads_reward.txt", "ads_revenue.txt", "ads_retry.txt",
-                                           "ads_consent.txt", "gameplay_start.txt",
-                                           "gameplay_zones.txt", "gameplay_race_lost.txt",
-                                           "gameplay_race_won.txt", "gameplay_reward.txt",
-                                           "gameplay_reward_nofill.txt", "gameplay_parking.txt",
-                                           "gameplay_water.txt", "gameplay_ads_retry.txt"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, FeatureScript,
+    ::testing::Values("runtime_fixture.txt", "track_car.txt", "track_bodies.txt",
+                      "track_traffic.txt", "ads_reward.txt", "ads_revenue.txt", "ads_retry.txt",
+                      "ads_consent.txt", "gameplay_start.txt", "gameplay_zones.txt",
+                      "gameplay_race_lost.txt", "gameplay_race_won.txt", "gameplay_reward.txt",
+                      "gameplay_reward_nofill.txt", "gameplay_parking.txt", "gameplay_water.txt",
+                      "gameplay_ads_retry.txt", "gameplay_leave.txt"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        return name.substr(0, name.find('.'));
+    });
 
 namespace {
 
