@@ -266,7 +266,7 @@ Zone& startZone(World& w, GameObject& parent, const std::string& name, Vec3 at, 
     label.addComponent<RectTransform>().rect = {0, 0, 200, 100};
     Text& t = label.addComponent<Text>();
     t.text = "5";
-    t.fontSize = 64;
+    t.fontSize = 160;  // 1.6 m high in the world
     t.alignment = TextAnchor::MiddleCenter;
     zone.Timer = Ref<Text>(t);
     return zone;

@@ -108,6 +108,10 @@ SceneFrame collectScene(const World& world, const PoseInterpolator* poses) {
                         frame.sun = light;
                 } else if (auto* text = dynamic_cast<const TextMesh*>(comp)) {
                     frame.texts.push_back(text);
+                } else if (auto* label = dynamic_cast<const Text*>(comp)) {
+                    const Canvas* canvas = Canvas::of(o);
+                    if (label->enabled() && canvas && canvas->renderMode == RenderMode::WorldSpace)
+                        frame.canvasTexts.push_back(label);
                 } else if (auto* q = dynamic_cast<const QualitySettings*>(comp)) {
                     if (!frame.quality) frame.quality = q;
                 }
@@ -154,30 +158,39 @@ float textWorldHeight(const TextMesh& text) {
     return text.characterSize * 0.1f * points * std::abs(text.transform().lossyScale().y);
 }
 
+float canvasTextWorldHeight(const Text& text) {
+    const Mat4 m = text.gameObject().transform().localToWorldMatrix();
+    return float(text.fontSize) * 0.01f * glm::length(Vec3(m[1]));
+}
+
 std::vector<TextLabel> projectTexts(const SceneFrame& frame, const ViewSetup& view,
                                     const PoseInterpolator* poses) {
     std::vector<TextLabel> out;
     const float focal =
         float(view.height) / (2.0f * std::tan(glm::radians(view.camera->fieldOfView) * 0.5f));
-    for (const TextMesh* t : frame.texts) {
-        if (t->text.empty()) continue;
-        const Vec3 at = Vec3(drawMatrix(t->gameObject(), poses)[3]);
+    auto place = [&](const GameObject& o, const std::string& text, float worldHeight, Color color,
+                     TextAnchor anchor) {
+        if (text.empty()) return;
+        const Vec3 at = Vec3(drawMatrix(o, poses)[3]);
         ScreenPoint p;
         if (!worldToScreen(view.viewProjection, view.view, at, Vec2(view.width, view.height), p))
-            continue;
-        if (!layerVisible(*view.camera, t->gameObject().layer, glm::length(at - view.position)))
-            continue;
+            return;
+        if (!layerVisible(*view.camera, o.layer, glm::length(at - view.position))) return;
         TextLabel label;
-        label.text = t->text;
+        label.text = text;
         label.position = p.pixels;
-        label.pixelHeight = view.camera->orthographic ? textWorldHeight(*t) * float(view.height) /
+        label.pixelHeight = view.camera->orthographic ? worldHeight * float(view.height) /
                                                             (2.0f * view.camera->orthographicSize)
-                                                      : textWorldHeight(*t) * focal / p.depth;
-        label.color = t->color;
-        label.anchor = t->anchor;
+                                                      : worldHeight * focal / p.depth;
+        label.color = color;
+        label.anchor = anchor;
         label.depth = p.depth;
         out.push_back(std::move(label));
-    }
+    };
+    for (const TextMesh* t : frame.texts)
+        place(t->gameObject(), t->text, textWorldHeight(*t), t->color, t->anchor);
+    for (const Text* t : frame.canvasTexts)
+        place(t->gameObject(), t->text, canvasTextWorldHeight(*t), t->color, t->alignment);
     std::sort(out.begin(), out.end(),
               [](const TextLabel& a, const TextLabel& b) { return a.depth > b.depth; });
     return out;

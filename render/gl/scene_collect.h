@@ -47,6 +47,7 @@ struct SceneFrame {
     const Light* sun = nullptr;          // the first enabled directional light
     const QualitySettings* quality = nullptr;
     std::vector<const TextMesh*> texts;
+    std::vector<const Text*> canvasTexts;  // texts of world-space canvases
 };
 
 // One pass over the active objects. `poses` may be null (no interpolation).
@@ -82,7 +83,11 @@ struct TextLabel {
 // vertical scale.
 float textWorldHeight(const TextMesh& text);
 
-// Labels of the 3D texts the view sees, farthest first; empty texts,
+// World height of a text on a world-space canvas: one reference pixel is a
+// centimetre, times the object's vertical scale.
+float canvasTextWorldHeight(const Text& text);
+
+// Labels of the 3D texts (and world-space canvas texts) the view sees, farthest first; empty texts,
 // culled layers and anything behind the camera are left out.
 std::vector<TextLabel> projectTexts(const SceneFrame& frame, const ViewSetup& view,
                                     const PoseInterpolator* poses);

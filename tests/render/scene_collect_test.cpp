@@ -150,5 +150,25 @@ TEST_F(SceneCollect, TextsShrinkWithDistanceAndSkipWhatTheCameraCannotSee) {
                 1e-3f);
 }
 
+TEST_F(SceneCollect, WorldSpaceCanvasTextsDrawAsLabelsScreenOnesDoNot) {
+    auto canvasText = [&](const char* name, RenderMode mode, const char* content) {
+        GameObject& c = world.createObject(name);
+        c.transform().setPosition({0, 0, 10});
+        c.addComponent<Canvas>().renderMode = mode;
+        Text& t = world.createObject("Label", &c.transform()).addComponent<Text>();
+        t.text = content;
+        t.fontSize = 130;  // 1.3 m on a world canvas
+        return &t;
+    };
+    canvasText("InTheWorld", RenderMode::WorldSpace, "4");
+    canvasText("OnTheScreen", RenderMode::ScreenSpaceOverlay, "HUD");
+    const SceneFrame frame = collectScene(world, nullptr);
+    const auto labels = projectTexts(frame, view(), nullptr);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, "4");
+    EXPECT_NEAR(labels[0].pixelHeight, 1.3f * 100 / (2 * std::tan(glm::radians(30.0f))) / 10,
+                1e-3f);
+}
+
 }  // namespace
 }  // namespace cc::render
