@@ -255,11 +255,17 @@ Zone& startZone(World& w, GameObject& parent, const std::string& name, Vec3 at, 
                 const std::string& caption) {
     GameObject& o = trigger(w, name, parent, at, {8, 4, 8}, 0, color);
     Zone& zone = o.addComponent<Zone>();
+    // A glowing column, seen from across the map.
+    GameObject& beacon = w.createObject("Beacon", &o.transform());
+    beacon.transform().setLocalPosition({0, 1.0f, 0});
+    look(beacon, MeshKind::Cylinder, {7.5f, 6.0f, 7.5f}, {color.r, color.g, color.b, 0.3f},
+         scaled(color, 0.5f));
     GameObject& sign = w.createObject("Sign", &o.transform());
-    sign.transform().setLocalPosition({0, 3.0f, 0});
+    sign.transform().setLocalPosition({0, 5.5f, 0});
     auto& text = sign.addComponent<TextMesh>();
     text.text = caption;
     text.color = color;
+    text.characterSize = 2.5f;
     GameObject& label = w.createObject("Timer", &o.transform());
     label.transform().setLocalPosition({0, 1.0f, 0});
     label.addComponent<Canvas>().renderMode = RenderMode::WorldSpace;
