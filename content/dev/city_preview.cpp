@@ -1,8 +1,5 @@
 #include "content/dev/city_preview.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "content/prefabs/car_prefab.h"
 #include "content/world/city.h"
 #include "platform/rendering.h"
@@ -32,13 +29,6 @@ void buildCityPreview(World& w) {
     eye.tag = "MainCamera";
     eye.transform().setPosition({-40, 45, -20});
     eye.transform().lookAt({40, 0, 300});
-    if (const char* c = std::getenv("CITY_CAM")) {  // TEMP experiment
-        float v[6];
-        if (std::sscanf(c, "%f,%f,%f,%f,%f,%f", v, v + 1, v + 2, v + 3, v + 4, v + 5) == 6) {
-            eye.transform().setPosition({v[0], v[1], v[2]});
-            eye.transform().lookAt({v[3], v[4], v[5]});
-        }
-    }
     eye.addComponent<Camera>();
 }
 

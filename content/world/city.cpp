@@ -1,9 +1,6 @@
 #include "content/world/city.h"
 
 #include <cmath>
-#include <cstdio>
-#include <functional>
-#include <cstdlib>
 #include <string>
 
 #include "content/world/city_blocks.h"
@@ -66,8 +63,8 @@ void ground(World& world, Transform& parent, const CityLayout& layout) {
         auto m = std::make_shared<Material>(*grass);
         // Repeats and offsets in world metres, so the grass runs on across the pieces.
         m->setMainTextureScale(size / kGrassRepeat);
-        m->setMainTextureOffset({std::fmod(a.min.x / kGrassRepeat, 1.0f),
-                                 std::fmod(a.min.y / kGrassRepeat, 1.0f)});
+        m->setMainTextureOffset(
+            {std::fmod(a.min.x / kGrassRepeat, 1.0f), std::fmod(a.min.y / kGrassRepeat, 1.0f)});
         auto& r = o.addComponent<MeshRenderer>();
         r.mesh = MeshKind::Plane;
         r.size = {size.x, 0, size.y};
@@ -131,27 +128,6 @@ CityLayout buildCity(World& world) {
     roots.buildings = &world.createObject("Buildings", &env.transform()).transform();
     roots.props = &world.createObject("Props", &env.transform()).transform();
     city::buildBlocks(world, grid, roots);
-    if (const char* skip = std::getenv("CITY_SKIP")) {  // TEMP experiment
-        for (GameObject* o : {&world.createObject("x")}) (void)o;
-        std::string s = skip;
-        if (s.find("buildings") != std::string::npos) roots.buildings->gameObject().setActive(false);
-        if (s.find("blocks") != std::string::npos) roots.blocks->gameObject().setActive(false);
-        if (s.find("props") != std::string::npos) roots.props->gameObject().setActive(false);
-        if (s.find("roads") != std::string::npos) roads.setActive(false);
-    }
-
-    if (std::getenv("CITY_COUNT")) {  // TEMP
-        for (auto* r : {roots.blocks, roots.buildings, roots.props, &roads.transform(), &env.transform()}) {
-            int n = 0, c = 0;
-            std::function<void(GameObject&)> walk = [&](GameObject& o) {
-                n += int(o.getComponents<MeshRenderer>().size());
-                c += int(o.getComponents<Collider>().size());
-                for (auto& ch : o.children()) walk(*ch);
-            };
-            walk(r->gameObject());
-            std::fprintf(stderr, "%s renderers %d colliders %d\n", r->gameObject().name.c_str(), n, c);
-        }
-    }
     layout.trafficHolder = traffic.holder;
     layout.trafficManager = traffic.manager;
     layout.trafficSpawner = traffic.spawner;

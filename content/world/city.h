@@ -18,8 +18,8 @@ struct CityLayout {
     // outside it but inside the world is open, flat ground at y = 0.
     Vec2 cityMin{-300.0f, 60.0f};
     Vec2 cityMax{300.0f, 620.0f};
-    GameObject* trafficHolder = nullptr;  // "TrafficHolder"
-    GameObject* trafficManager = nullptr;  // "TrafficManager"
+    GameObject* trafficHolder = nullptr;       // "TrafficHolder"
+    GameObject* trafficManager = nullptr;      // "TrafficManager"
     TrafficSpawner* trafficSpawner = nullptr;  // on trafficManager
     // Street centrelines (west to east, south to north) and the width of every
     // street, kerb to kerb; the streets cross at each pair of lines.

@@ -59,8 +59,9 @@ class BlockBuilder {
                 const std::string name = "Block_" + std::to_string(i) + "_" + std::to_string(j);
                 slab(name, lo, hi);
                 // Two parks beside the middle crossing, diagonal to each other.
-                const bool park = bx >= 2 && bz >= 2 &&
-                                  ((i == bx / 2 - 1 && j == bz / 2) || (i == bx / 2 && j == bz / 2 - 1));
+                const bool park =
+                    bx >= 2 && bz >= 2 &&
+                    ((i == bx / 2 - 1 && j == bz / 2) || (i == bx / 2 && j == bz / 2 - 1));
                 if (park)
                     this->park(name, lo, hi);
                 else
@@ -71,7 +72,7 @@ class BlockBuilder {
 
   private:
     // Flat static box colliders over a footprint, no wider than kColliderTile.
-    static void tiledColliders(GameObject& o, Vec2 size, float height, float centreY) {
+    static void tiledColliders(GameObject& o, Vec2 size, float height) {
         const int nx = std::max(1, int(std::ceil(size.x / kColliderTile)));
         const int nz = std::max(1, int(std::ceil(size.y / kColliderTile)));
         const Vec2 tile{size.x / float(nx), size.y / float(nz)};
@@ -79,12 +80,12 @@ class BlockBuilder {
             for (int b = 0; b < nz; ++b) {
                 auto& box = o.addComponent<BoxCollider>();
                 box.setSize({tile.x, height, tile.y});
-                box.setCenter({(float(a) + 0.5f) * tile.x - size.x / 2, centreY,
+                box.setCenter({(float(a) + 0.5f) * tile.x - size.x / 2, 0,
                                (float(b) + 0.5f) * tile.y - size.y / 2});
             }
     }
 
-    MeshRenderer& look(GameObject& o, MeshKind kind, Vec3 size, MaterialPtr m) {
+    static MeshRenderer& look(GameObject& o, MeshKind kind, Vec3 size, MaterialPtr m) {
         auto& r = o.addComponent<MeshRenderer>();
         r.mesh = kind;
         r.size = size;
@@ -98,7 +99,7 @@ class BlockBuilder {
         const Vec2 size = hi - lo, c = (lo + hi) * 0.5f;
         GameObject& o = world_.createObject(name, roots_.blocks);
         o.transform().setPosition({c.x, kKerb / 2, c.y});
-        tiledColliders(o, size, kKerb, 0);
+        tiledColliders(o, size, kKerb);
         auto m = props::makeMaterial("Sidewalk", {0.8f, 0.8f, 0.8f, 1}, "sidewalk",
                                      {size.y / 4.0f, size.x / 4.0f});
         look(o, MeshKind::Box, {size.x, kKerb, size.y}, m).shadowCasting = ShadowCasting::Off;
@@ -113,19 +114,22 @@ class BlockBuilder {
         for (int q = 0; q < 4; ++q) {
             const Vec2 qlo{q % 2 ? mid.x + kPath / 2 : in0.x, q / 2 ? mid.y + kPath / 2 : in0.y};
             const Vec2 qc = qlo + quarter * 0.5f;
-            GameObject& lawn = world_.createObject(name + "_Lawn" + std::to_string(q), roots_.blocks);
+            GameObject& lawn =
+                world_.createObject(name + "_Lawn" + std::to_string(q), roots_.blocks);
             lawn.transform().setPosition({qc.x, kLawnTop / 2, qc.y});
-            tiledColliders(lawn, quarter, kLawnTop, 0);
+            tiledColliders(lawn, quarter, kLawnTop);
             look(lawn, MeshKind::Box, {quarter.x, kLawnTop, quarter.y}, grass).shadowCasting =
                 ShadowCasting::Off;
             for (int t = 0; t < 3; ++t) {
-                const Vec2 p{qlo.x + dice_.range(5, quarter.x - 5), qlo.y + dice_.range(5, quarter.y - 5)};
-                tree({p.x, kLawnTop, p.y}, dice_.range(1.3f, 2.0f));
+                const Vec2 p{qlo.x + dice_.range(5, quarter.x - 5),
+                             qlo.y + dice_.range(5, quarter.y - 5)};
+                tree({p.x, kLawnTop, p.y}, dice_.range(1.8f, 2.6f));
             }
         }
         GameObject& basin = world_.createObject(name + "_Fountain", roots_.blocks);
         basin.transform().setPosition({mid.x, 0.35f, mid.y});
-        basin.addComponent<BoxCollider>().setSize({6.4f, 0.7f, 6.4f});
+        // A square between the round rim's inscribed and circumscribed ones.
+        basin.addComponent<BoxCollider>().setSize({7.2f, 0.7f, 7.2f});
         look(basin, MeshKind::Cylinder, {9, 0.7f, 9}, stone_);
         GameObject& pool = world_.createObject("Pool", &basin.transform());
         pool.transform().setLocalPosition({0, 0.33f, 0});
@@ -147,7 +151,8 @@ class BlockBuilder {
         row(in0.x, in1.x, in1.y, Side::North, c);
         row(sideFrom, sideTo, in0.x, Side::West, c);
         row(sideFrom, sideTo, in1.x, Side::East, c);
-        const Vec2 m0{in0.x + kRowDepth + kRowGap, sideFrom}, m1{in1.x - kRowDepth - kRowGap, sideTo};
+        const Vec2 m0{in0.x + kRowDepth + kRowGap, sideFrom},
+            m1{in1.x - kRowDepth - kRowGap, sideTo};
         const Vec2 space = m1 - m0;
         if (space.x < 12 || space.y < 12) return;
         const Vec2 mid = (m0 + m1) * 0.5f;
@@ -189,22 +194,24 @@ class BlockBuilder {
     }
 
     // A box with a panelled facade: one renderer and one collider each. The
-    // front end's building model has window bands but costs twice the frame
-    // time of all the boxes on the software renderer.
+    // front end's "building" model has window bands, but drawing it instead
+    // took the city from 60 to under 40 frames a second on the software renderer.
     void building(Vec2 at, Vec2 footprint, float height) {
         GameObject& o =
             world_.createObject("Building_" + std::to_string(buildings_++), roots_.buildings);
         o.transform().setPosition({at.x, height / 2, at.y});
         o.addComponent<BoxCollider>().setSize({footprint.x, height, footprint.y});
         // A box runs its texture's u up the walls and v along them.
-        auto facade = std::make_shared<Material>(*facades_[size_t(dice_.pick(int(facades_.size())))]);
+        auto facade =
+            std::make_shared<Material>(*facades_[size_t(dice_.pick(int(facades_.size())))]);
         facade->setMainTextureScale(
             {height / kPanelRepeat, std::max(footprint.x, footprint.y) / kPanelRepeat});
         look(o, MeshKind::Box, {footprint.x, height, footprint.y}, facade);
     }
 
-    // Trees on the two avenues through the middle of the city, a lamp row on
-    // one side of every other street.
+    // Trees on both sides of the two avenues through the middle of the city;
+    // lamps along one side of each other street (its east or north side, the
+    // city side for the edge streets).
     void kerbProps(int i, int j, Vec2 lo, Vec2 hi) {
         const int avenueX = int(grid_.xs.size()) / 2, avenueZ = int(grid_.zs.size()) / 2;
         const int lastX = grid_.blocksX() - 1, lastZ = grid_.blocksZ() - 1;
@@ -247,8 +254,7 @@ class BlockBuilder {
         auto& trunk = o.addComponent<BoxCollider>();
         trunk.setSize({0.45f * scale, 2.0f * scale, 0.45f * scale});
         trunk.setCenter({0, -size.y / 2 + scale, 0});
-        auto& r = look(o, MeshKind::Custom, size,
-                       leaves_[size_t(dice_.pick(int(leaves_.size())))]);
+        auto& r = look(o, MeshKind::Custom, size, leaves_[size_t(dice_.pick(int(leaves_.size())))]);
         r.customMesh = "tree";
     }
 

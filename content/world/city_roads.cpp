@@ -126,9 +126,9 @@ Traffic buildTraffic(World& world, const Grid& grid, Transform& lanesParent) {
     const struct {
         Color paint;
         float cruise;  // m/s; a mix of drivers keeps the traffic from moving in lockstep
-    } looks[] = {{{0.75f, 0.1f, 0.1f, 1}, 11.0f},    {{0.1f, 0.3f, 0.75f, 1}, 12.5f},
-                 {{0.9f, 0.9f, 0.9f, 1}, 10.5f},     {{0.15f, 0.15f, 0.15f, 1}, 13.5f},
-                 {{0.95f, 0.75f, 0.1f, 1}, 12.0f},   {{0.2f, 0.55f, 0.3f, 1}, 11.5f}};
+    } looks[] = {{{0.75f, 0.1f, 0.1f, 1}, 11.0f},  {{0.1f, 0.3f, 0.75f, 1}, 12.5f},
+                 {{0.9f, 0.9f, 0.9f, 1}, 10.5f},   {{0.15f, 0.15f, 0.15f, 1}, 13.5f},
+                 {{0.95f, 0.75f, 0.1f, 1}, 12.0f}, {{0.2f, 0.55f, 0.3f, 1}, 11.5f}};
     int k = 0;
     for (const auto& look : looks) {
         GameObject& car = createTrafficCar(world, "TrafficCar" + std::to_string(k++), look.paint,
