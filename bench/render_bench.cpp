@@ -16,9 +16,11 @@
 #include <memory>
 
 #include "content/game_scenes.h"
+#include "gameplay/GameController.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
 #include "profile/SaveData.h"
 #include "render/gl/scene_renderer.h"
 #include "render/window/game_window.h"
@@ -163,7 +165,8 @@ double processCpuSeconds() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-enum class Scene { Fixture, TestTrack, City, CityHigh, Gameplay };
+// GameplayCity: the gameplay scene with the player's car turned to face the city.
+enum class Scene { Fixture, TestTrack, City, CityHigh, Gameplay, GameplayCity };
 
 void BM_RenderFrame(benchmark::State& state) {
     const auto which = Scene(state.range(0));
@@ -172,7 +175,8 @@ void BM_RenderFrame(benchmark::State& state) {
     registerGameScenes(world);
     world.registerScene("BenchCity", [](World& w, cc::Scene&) { buildCity(w, "Medium"); });
     world.registerScene("BenchCityHigh", [](World& w, cc::Scene&) { buildCity(w, "High"); });
-    const char* names[] = {"RuntimeFixture", "TestTrack", "BenchCity", "BenchCityHigh", "Gameplay"};
+    const char* names[] = {"RuntimeFixture", "TestTrack", "BenchCity",
+                           "BenchCityHigh",  "Gameplay",  "Gameplay"};
 
     const auto temp = std::filesystem::temp_directory_path() / "citycruise-render-bench";
     render::WindowOptions options;
@@ -187,6 +191,11 @@ void BM_RenderFrame(benchmark::State& state) {
             return;
         }
         world.loadSceneNow(names[int(which)]);
+        window.frame(1.0f / 60);
+        if (which == Scene::GameplayCity)
+            if (GameController* gc = GameController::instance)
+                if (CarController* car = gc->chosenVehicle())
+                    car->transport({0, 0.5f, 40}, Quat(1, 0, 0, 0), false);
         for (int i = 0; i < 10; ++i) window.frame(1.0f / 60), window.present();  // warm caches
         long frames = 0;
         const double cpuStart = processCpuSeconds();
@@ -200,11 +209,13 @@ void BM_RenderFrame(benchmark::State& state) {
         state.counters["cpu_ms"] = frames ? cpu * 1000.0 / double(frames) : 0.0;
         state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
         state.counters["draws"] = window.renderer().stats().drawn;
-        state.SetLabel(names[int(which)]);
+        state.SetLabel(which == Scene::GameplayCity ? "Gameplay facing the city"
+                                                    : names[int(which)]);
         if (const char* shots = std::getenv("CITYCRUISE_BENCH_SHOTS")) {
             window.redraw();
             window.screenshot(std::filesystem::path(shots) /
-                              (std::string(names[int(which)]) + ".png"));
+                              (std::string(names[int(which)]) +
+                               (which == Scene::GameplayCity ? "City" : "") + ".png"));
         }
     }
     world.loadSceneNow("Splash");  // scene objects go while the profile is still attached
@@ -216,6 +227,7 @@ BENCHMARK(BM_RenderFrame)
     ->Arg(int(Scene::City))
     ->Arg(int(Scene::CityHigh))
     ->Arg(int(Scene::Gameplay))
+    ->Arg(int(Scene::GameplayCity))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
