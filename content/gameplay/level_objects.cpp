@@ -266,7 +266,7 @@ Zone& startZone(World& w, GameObject& parent, const std::string& name, Vec3 at, 
     text.text = caption;
     text.color = color;
     text.characterSize = 2.5f;
-    GameObject& label = w.createObject("Timer", &o.transform());
+    GameObject& label = w.createObject("Label", &o.transform());
     label.transform().setLocalPosition({0, 1.0f, 0});
     label.addComponent<Canvas>().renderMode = RenderMode::WorldSpace;
     label.addComponent<RectTransform>().rect = {0, 0, 200, 100};

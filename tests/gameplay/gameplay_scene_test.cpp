@@ -1,0 +1,103 @@
+// The gameplay scene as the game builds it: every dialog and HUD object the
+// controller works with is there under its own name, and a garage choice the
+// catalogue no longer holds falls back to the first vehicle.
+#include <gtest/gtest.h>
+
+#include "content/game_scenes.h"
+#include "gameplay/GameController.h"
+#include "platform/engine.h"
+#include "profile/SaveData.h"
+#include "tests/platform/log_capture.h"
+
+namespace cc {
+namespace {
+
+class GameplaySceneTest : public ::testing::Test {
+  protected:
+    GameplaySceneTest() {
+        SaveData::attach(&world.prefs());
+        SaveData::instance().resetForNewRun();
+        std::string error;
+        EXPECT_TRUE(registerGameScenes(world, &error)) << error;
+    }
+    ~GameplaySceneTest() override {
+        world.loadSceneNow("Splash");
+        SaveData::attach(nullptr);
+    }
+    void load() {
+        world.loadSceneNow("Gameplay");
+        for (int i = 0; i < 3; ++i) world.tick(1.0f / 60);
+    }
+    World world;
+};
+
+TEST_F(GameplaySceneTest, ControllerFieldsPointAtObjectsNamedAfterThem) {
+    load();
+    GameController* gc = GameController::instance;
+    ASSERT_TRUE(gc);
+    const Game_Dialogues& d = gc->Game_Elements;
+    const std::pair<const char*, const GameObject*> wired[] = {
+        {"levelCompleteText", d.levelCompleteText.get()},
+        {"LevelComplete", d.LevelComplete.get()},
+        {"levelFailedText", d.levelFailedText.get()},
+        {"LevelFailed", d.LevelFailed.get()},
+        {"gameCompleteRewardCoinsObj", d.gameCompleteRewardCoinsObj.get()},
+        {"gameCompleteRewardGemsObj", d.gameCompleteRewardGemsObj.get()},
+        {"doubleRewardBtn", d.doubleRewardBtn.get()},
+        {"PauseMenu", d.PauseMenu.get()},
+        {"LoadingScreen", d.LoadingScreen.get()},
+        {"Timer", d.Timer.get()},
+        {"objectivePanel", d.objectivePanel.get()},
+        {"objectivePanel_Woodramp", d.objectivePanel_Woodramp.get()},
+        {"objectivePanel_NosCollect", d.objectivePanel_NosCollect.get()},
+        {"objectivePanel_SPEEDTHREE", d.objectivePanel_SPEEDTHREE.get()},
+        {"objPanel_Specific_Car_FIVE", d.objPanel_Specific_Car_FIVE.get()},
+        {"objPanel_SpecificPet_DOBERMAN", d.objPanel_SpecificPet_DOBERMAN.get()},
+        {"objPanel_Driving_Four", d.objPanel_Driving_Four.get()},
+        {"ParkComple", gc->ParkComple.get()},
+        {"StartTimer", gc->StartTimer.get()},
+        {"ObjectiveMisiionToy", gc->ObjectiveMisiionToy.get()},
+        {"ExitBtn", gc->ExitBtn.get()},
+        {"StarterTriggers", gc->StarterTriggers.get()},
+        {"Collectable", gc->Collectable.get()},
+        {"SpeedCheck", gc->SpeedCheck.get()},
+        {"Timeline", gc->Timeline.get()},
+        {"TpsCam", gc->TpsCam.get()},
+        {"MyCanvas", gc->MyCanvas ? &gc->MyCanvas->gameObject() : nullptr},
+        {"MyCanvasTps", gc->MyCanvasTps ? &gc->MyCanvasTps->gameObject() : nullptr},
+        {"Hud", gc->Hud ? &gc->Hud->gameObject() : nullptr},
+        {"volumeSlider", gc->volumeSlider ? &gc->volumeSlider->gameObject() : nullptr},
+    };
+    for (auto [name, object] : wired) {
+        std::string error;
+        EXPECT_EQ(world.resolve(name, &error), object) << name << ": " << error;
+    }
+    for (const char* text : {"levelCompleteReward", "levelCompleteGem", "Timer_txt"})
+        EXPECT_TRUE(world.resolve(text)) << text;
+    EXPECT_TRUE(d.objectiveText && d.Timer_txt && d.levelCompleteReward);
+    EXPECT_TRUE(gc->handler) << "the ad service is found on the first frame";
+    // One level object per record, all off in free roam.
+    for (const auto* list :
+         {&gc->levels, &gc->Race_Levels, &gc->MegaRams_Levels, &gc->WoodRamp_Levels})
+        for (const Level_Data& r : *list) {
+            ASSERT_TRUE(r.LevelObject && r.SpawnPoint);
+            EXPECT_FALSE(r.LevelObject->activeSelf()) << r.LevelObject->name;
+        }
+}
+
+TEST_F(GameplaySceneTest, AChoiceOutsideTheGarageFallsBackToTheFirstVehicle) {
+    SaveData::instance().setFinalPlayer(12);
+    testing::LogCapture log;
+    load();
+    GameController* gc = GameController::instance;
+    ASSERT_TRUE(gc);
+    EXPECT_EQ(gc->playersLeft(), 1);
+    EXPECT_TRUE(gc->players[0]);
+    EXPECT_EQ(SaveData::instance().finalPlayer(), 0);
+    EXPECT_NE(log.text().find("players.json: \"selectedPlayer\" 12 is outside \"players\""),
+              std::string::npos)
+        << log.text();
+}
+
+}  // namespace
+}  // namespace cc
