@@ -149,7 +149,12 @@ int main(int argc, char** argv) {
                 std::cerr << "--screenshot needs a window\n";
                 return 1;
             }
-            if (!played) exitCode = console.runText(cc::kDemoScript);
+            if (!played) {
+                // The demo wins a race: it plays on a throwaway profile, never the player's.
+                world.setPrefs(cc::makeMemoryPrefs());
+                cc::SaveData::attach(&world.prefs());
+                exitCode = console.runText(cc::kDemoScript);
+            }
         }
         world.applicationQuit();
         world.prefs().flush();

@@ -4,6 +4,7 @@
 #include "content/dev/city_preview.h"
 #include "content/dev/runtime_fixture.h"
 #include "content/dev/test_track.h"
+#include "content/front_end_placeholder.h"
 #include "content/gameplay/catalogue.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "frontend/Scenes.h"
@@ -16,14 +17,18 @@ bool registerGameScenes(World& world, std::string* error) {
     std::string problem;
     auto catalogue = loadGameplayCatalogue(defaultCatalogueDir(), problem);
     // Build order follows the enumeration. The front-end scenes' contents
-    // arrive with their features; until then each holds just its root.
+    // arrive with their features; until then each holds its root, which
+    // moves on to the gameplay scene.
     for (std::string_view name : kSceneNames) {
         if (name == sceneName(Scenes::Gameplay) && catalogue) {
             registerGameplayScene(world, std::move(*catalogue));
             continue;
         }
-        world.registerScene(std::string(name),
-                            [name](World& w, Scene&) { w.createObject(std::string(name)); });
+        const bool forward = name != sceneName(Scenes::Gameplay);
+        world.registerScene(std::string(name), [name, forward](World& w, Scene&) {
+            GameObject& root = w.createObject(std::string(name));
+            if (forward) root.addComponent<GoOnToGameplay>();
+        });
     }
     registerRuntimeFixture(world);
     registerTestTrack(world);

@@ -99,9 +99,21 @@ TEST_F(GameBinaryTest, FailuresReportTheirLineAndKind) {
 }
 
 TEST_F(GameBinaryTest, WithoutAScriptTheHeadlessDemoRunsAndSaysSo) {
-    RunResult r = runGame("--data-dir " + (dir / "data").string());
+    RunResult r = runGame(common().substr(std::string("--headless ").size()));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("headless demo"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Demo finished"), std::string::npos) << r.output;
+    // It wins a race, but on a throwaway profile: the player's keeps no coins from it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "profile.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'coins'", -1, &stmt, nullptr),
+        SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 TEST_F(GameBinaryTest, EventsGoToTheEventLog) {
