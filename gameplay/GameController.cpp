@@ -418,8 +418,11 @@ void GameController::Save() {
 }
 
 void GameController::Load() {
-    if (Slider* s = volumeSlider.get())
+    // The master volume follows the stored value too, as the slider would set it.
+    if (Slider* s = volumeSlider.get()) {
         s->setValueWithoutNotify(world().prefs().getFloat(PrefKeys::musicVolume, 1.0f));
+        world().audioListener().volume = s->value();
+    }
 }
 
 void GameController::CutsceneEnd() {

@@ -5,6 +5,7 @@
 #include "frontend/LoadScene.h"
 #include "gameplay/GameController.h"
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -334,6 +335,19 @@ TEST_F(GameControllerTest, LevelActivationSwitchesOneRecordAndLoadsItsTiming) {
     gc->ActiveLevelRace(5);
     gc->ActiveLevel(-1);
     EXPECT_TRUE(gc->Race_Levels[1].LevelObject->activeSelf());
+}
+
+TEST_F(GameControllerTest, VolumeComesFromTheProfileAndTheSliderSavesIt) {
+    Slider& slider = panel("Volume").addComponent<Slider>();
+    gc->volumeSlider = Ref<Slider>(slider);
+    world.prefs().setFloat(PrefKeys::musicVolume, 0.4f);
+    start();
+    EXPECT_FLOAT_EQ(slider.value(), 0.4f);
+    EXPECT_FLOAT_EQ(world.audioListener().volume, 0.4f);
+    slider.setValueWithoutNotify(0.7f);
+    gc->ChangeVolume();
+    EXPECT_FLOAT_EQ(world.audioListener().volume, 0.7f);
+    EXPECT_FLOAT_EQ(world.prefs().getFloat(PrefKeys::musicVolume), 0.7f);
 }
 
 TEST_F(GameControllerTest, LeavingAsksTheLoadingScreenForTheScene) {
