@@ -42,7 +42,9 @@ void vehicles(World& w, const GameplayCatalogue& c, GameController& gc) {
                               Quat(1, 0, 0, 0), &garage.transform(), options);
         auto& stats = car.gameObject().addComponent<PlayerStats>();
         stats.Car_Id = int(i);
-        stats.Rigidbody1 = Ref<Rigidbody>(*car.rigidbody());
+        // The controller finds its body when it wakes; the scene is still being built.
+        if (auto* body = car.gameObject().getComponent<Rigidbody>())
+            stats.Rigidbody1 = Ref<Rigidbody>(*body);
         gc.players.emplace_back(car.gameObject());
     }
     // A choice the catalogue no longer holds falls back to the first vehicle
@@ -102,7 +104,10 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     character(w, gc, c.levels[0].spawn.position() + Vec3(-3, 0, 0));
     VehicleCamera& chase = prefabs::buildCarCamera(w, "Rcc_cam");
     chase.gameObject().tag = "MainCamera";
-    chase.gameObject().getComponent<Camera>()->farClipPlane = 900;
+    Camera& view = *chase.gameObject().getComponent<Camera>();
+    view.farClipPlane = 900;
+    // Trees and lamps are a few pixels beyond this; the software renderer pays per draw.
+    view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     (void)city;
 }

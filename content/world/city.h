@@ -11,6 +11,11 @@ namespace cc {
 
 class TrafficSpawner;
 
+// Render layer of the small street props (trees, lamps): cameras can stop
+// drawing them beyond a distance. Every ray cast tests all layers, so it
+// changes nothing for physics.
+inline constexpr int kStreetPropsLayer = 9;
+
 struct CityLayout {
     // Half the side of the square world; the ground covers [-extent, extent] in X and Z.
     float extent = 800.0f;

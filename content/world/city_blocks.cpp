@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/world/city.h"
 #include "content/world/world_props.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
@@ -249,6 +250,7 @@ class BlockBuilder {
     void tree(Vec3 base, float scale) {
         const Vec3 size = Vec3(2.4f, 4.3f, 2.4f) * scale;
         GameObject& o = world_.createObject("Tree_" + std::to_string(trees_++), roots_.props);
+        o.layer = kStreetPropsLayer;
         o.transform().setPosition(base + kUp * (size.y / 2));
         o.transform().setEulerAngles({0, dice_.range(0, 360), 0});
         auto& trunk = o.addComponent<BoxCollider>();
@@ -265,6 +267,7 @@ class BlockBuilder {
         const Vec3 size = Vec3(0.35f, 5.0f, 1.43f) * kScale;
         const float back = 0.635f * kScale;
         GameObject& o = world_.createObject("Lamp_" + std::to_string(lamps_++), roots_.props);
+        o.layer = kStreetPropsLayer;
         const Vec2 mid = pole + toRoad * back;
         o.transform().setPosition({mid.x, kKerb + size.y / 2, mid.y});
         o.transform().setEulerAngles({0, glm::degrees(std::atan2(toRoad.x, toRoad.y)), 0});

@@ -3,9 +3,11 @@
 // catalogue no longer holds falls back to the first vehicle.
 #include <gtest/gtest.h>
 
+#include "character/PlayerStats.h"
 #include "content/game_scenes.h"
 #include "gameplay/GameController.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "profile/SaveData.h"
 #include "tests/platform/log_capture.h"
 
@@ -76,6 +78,10 @@ TEST_F(GameplaySceneTest, ControllerFieldsPointAtObjectsNamedAfterThem) {
         EXPECT_TRUE(world.resolve(text)) << text;
     EXPECT_TRUE(d.objectiveText && d.Timer_txt && d.levelCompleteReward);
     EXPECT_TRUE(gc->handler) << "the ad service is found on the first frame";
+    ASSERT_TRUE(gc->players[0]);
+    const auto* stats = gc->players[0]->getComponent<PlayerStats>();
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->Rigidbody1.get(), gc->players[0]->getComponent<Rigidbody>());
     // One level object per record, all off in free roam.
     for (const auto* list :
          {&gc->levels, &gc->Race_Levels, &gc->MegaRams_Levels, &gc->WoodRamp_Levels})
