@@ -81,7 +81,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
 
     GameObject& controllerObject = w.createObject("GameController");
     auto& gc = controllerObject.addComponent<GameController>();
-    gc.Env = Ref<GameObject>(w.resolve("Environment"));
+    gc.Env = Ref<GameObject>(w.resolve("Env"));
     gc.playableLevels = c.playableLevels;
     gc.playableRaceLevels = c.playableRaceLevels;
     gc.playableDriftLevels = c.playableDriftLevels;

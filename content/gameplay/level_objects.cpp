@@ -125,7 +125,7 @@ void parkingBay(World& w, GameObject& level, Vec3 at, float heading, const Gamep
         auto& spot = m.addComponent<ParkingSpot>();
         spot.textures = {"marker", "arrows", "marker", "arrows"};
     }
-    GameObject& fx = child(w, "WinFx", bay, at + kUp * 1.5f);
+    GameObject& fx = child(w, "winFx", bay, at + kUp * 1.5f);
     look(fx, MeshKind::Sphere, {2, 2, 2}, {0.3f, 1, 0.4f, 0.6f}, {0.3f, 1, 0.4f, 1});
     fx.setActive(false);
     parking.winFx = Ref<GameObject>(fx);

@@ -114,7 +114,7 @@ CityLayout buildCity(World& world) {
     CityLayout layout;
     const city::Grid grid = city::makeGrid(layout, kBlocksX, kBlocksZ);
 
-    GameObject& env = world.createObject("Environment");
+    GameObject& env = world.createObject("Env");
     ground(world, env.transform(), layout);
     perimeter(world, env.transform(), layout);
 

@@ -32,7 +32,7 @@ struct CityLayout {
     float roadWidth = 0.0f;
 };
 
-// Builds the world into the scene being built: roots "Environment" (ground,
+// Builds the world into the scene being built: roots "Env" (ground,
 // city, props) plus "TrafficHolder" and "TrafficManager".
 CityLayout buildCity(World& world);
 

@@ -80,10 +80,10 @@ class CityTest : public ::testing::Test {
 };
 
 TEST_F(CityTest, BuildsTheRootsAndAStreetGrid) {
-    ASSERT_NE(world.find("Environment"), nullptr);
+    ASSERT_NE(world.find("Env"), nullptr);
     for (const char* part :
          {"Ground", "Perimeter", "Roads", "Roads/Lanes", "Blocks", "Buildings", "Props"})
-        EXPECT_NE(world.find("Environment")->find(part), nullptr) << part;
+        EXPECT_NE(world.find("Env")->find(part), nullptr) << part;
     EXPECT_EQ(world.find("TrafficHolder"), layout.trafficHolder);
     EXPECT_EQ(world.find("TrafficManager"), layout.trafficManager);
     ASSERT_NE(layout.trafficSpawner, nullptr);
