@@ -57,8 +57,8 @@ const Json* list(JsonReader& r, const Json& j, const std::string& key, bool nonE
     return &*it;
 }
 
-VehicleSpec readVehicle(JsonReader& r, const Json& j, const std::string& path) {
-    VehicleSpec v;
+VehicleEntry readVehicle(JsonReader& r, const Json& j, const std::string& path) {
+    VehicleEntry v;
     if (!r.object(j, path, {"name", "mass", "enginePower", "handlingPreset", "paint", "fuel"}))
         return v;
     r.text(j, path, "name", v.name, true);
@@ -87,7 +87,7 @@ VehicleSpec readVehicle(JsonReader& r, const Json& j, const std::string& path) {
     return v;
 }
 
-bool readFinish(JsonReader& r, const Json& j, const std::string& path, LevelSpec& l) {
+bool readFinish(JsonReader& r, const Json& j, const std::string& path, LevelEntry& l) {
     auto it = j.find("finish");
     if (it == j.end()) return true;
     const std::string fpath = JsonReader::join(path, "finish");
@@ -113,8 +113,8 @@ bool readFinish(JsonReader& r, const Json& j, const std::string& path, LevelSpec
     return r.ok();
 }
 
-LevelSpec readLevel(JsonReader& r, const Json& j, const std::string& path) {
-    LevelSpec l;
+LevelEntry readLevel(JsonReader& r, const Json& j, const std::string& path) {
+    LevelEntry l;
     if (!r.object(j, path,
                   {"name", "spawn", "heading", "objectives", "isTimeBased", "minutes", "seconds",
                    "isRewardBase", "coinReward", "gemReward", "finish", "opponents", "length",
@@ -149,7 +149,7 @@ LevelSpec readLevel(JsonReader& r, const Json& j, const std::string& path) {
     return l;
 }
 
-void readLevelList(JsonReader& r, const Json& doc, const char* key, std::vector<LevelSpec>& out,
+void readLevelList(JsonReader& r, const Json& doc, const char* key, std::vector<LevelEntry>& out,
                    bool nonEmpty) {
     const Json* items = list(r, doc, key, nonEmpty);
     for (size_t i = 0; items && r.ok() && i < items->size(); ++i)
@@ -162,13 +162,13 @@ void readZones(JsonReader& r, const Json& doc, GameplayCatalogue& c) {
         const Json& j = (*items)[i];
         const std::string path = at("startZones", i);
         if (!r.object(j, path, {"kind", "level", "at"})) return;
-        StartZoneSpec z;
+        StartZoneEntry z;
         std::string kind;
         r.text(j, path, "kind", kind, true);
         r.integer(j, path, "level", z.level, -1000000, 1000000);
         vec2(r, j, path, "at", z.at, true);
         if (!r.ok()) return;
-        const std::vector<LevelSpec>* levels = nullptr;
+        const std::vector<LevelEntry>* levels = nullptr;
         if (kind == "free")
             z.kind = ZoneKind::FreeDrive, levels = &c.levels;
         else if (kind == "race")
@@ -196,7 +196,7 @@ void readWater(JsonReader& r, const Json& doc, GameplayCatalogue& c) {
         const Json& j = (*items)[i];
         const std::string path = at("water", i);
         if (!r.object(j, path, {"at", "size", "respawn", "heading"})) return;
-        WaterSpec w;
+        WaterEntry w;
         vec2(r, j, path, "at", w.at, true);
         vec2(r, j, path, "size", w.size, true, 400);
         pose(r, j, path, "respawn", w.respawn);
@@ -227,14 +227,14 @@ std::optional<std::string> readFile(const std::filesystem::path& file, std::stri
 
 }  // namespace
 
-std::optional<std::vector<VehicleSpec>> parsePlayers(const std::string& text,
-                                                     const std::string& source,
-                                                     std::string& error) {
+std::optional<std::vector<VehicleEntry>> parsePlayers(const std::string& text,
+                                                      const std::string& source,
+                                                      std::string& error) {
     Json doc;
     if (!parseDocument(text, source, doc, error)) return std::nullopt;
     JsonReader r(source, error);
     if (!r.object(doc, "", {"players"})) return std::nullopt;
-    std::vector<VehicleSpec> out;
+    std::vector<VehicleEntry> out;
     const Json* items = list(r, doc, "players", true);
     for (size_t i = 0; items && r.ok() && i < items->size(); ++i)
         out.push_back(readVehicle(r, (*items)[i], at("players", i)));
@@ -269,7 +269,7 @@ bool parseLevels(const std::string& text, const std::string& source, GameplayCat
         r.fail("WoodRamp_Levels",
                "must hold at least three levels (the start draws one of 0, 1, 2)");
     for (size_t i = 0; r.ok() && i < c.Race_Levels.size(); ++i) {
-        const LevelSpec& l = c.Race_Levels[i];
+        const LevelEntry& l = c.Race_Levels[i];
         if (l.opponents < 1 || l.length < 50)
             r.fail(at("Race_Levels", i),
                    "needs at least one opponent and a length of 50 m or more");

@@ -13,7 +13,7 @@
 
 namespace cc {
 
-struct VehicleSpec {
+struct VehicleEntry {
     std::string name;
     prefabs::CarOptions car;
 };
@@ -27,7 +27,7 @@ struct GroundPose {
 
 enum class FinishKind { None, Parking, RampComplete, RampCheck, Destination, Delivery };
 
-struct LevelSpec {
+struct LevelEntry {
     std::string name;
     GroundPose spawn;
     std::string objectives;
@@ -48,30 +48,31 @@ struct LevelSpec {
 
 enum class ZoneKind { FreeDrive, Race, MegaRamp, WoodenRamp };
 
-struct StartZoneSpec {
+struct StartZoneEntry {
     ZoneKind kind = ZoneKind::FreeDrive;
     int level = 0;  // index into the list of its kind (not used by the wooden ramp)
     Vec2 at{0.0f};
 };
 
-struct WaterSpec {
+struct WaterEntry {
     Vec2 at{0.0f};
     Vec2 size{40.0f, 40.0f};
     GroundPose respawn;
 };
 
 struct GameplayCatalogue {
-    std::vector<VehicleSpec> players;
+    std::vector<VehicleEntry> players;
     int playableLevels = 1;
     int playableRaceLevels = 0, playableDriftLevels = 0, playableWOODRAMPLevels = 0;
-    std::vector<LevelSpec> levels, Race_Levels, MegaRams_Levels, WoodRamp_Levels;
-    std::vector<StartZoneSpec> startZones;
-    std::vector<WaterSpec> water;
+    std::vector<LevelEntry> levels, Race_Levels, MegaRams_Levels, WoodRamp_Levels;
+    std::vector<StartZoneEntry> startZones;
+    std::vector<WaterEntry> water;
 };
 
 // `source` names the text in errors.
-std::optional<std::vector<VehicleSpec>> parsePlayers(const std::string& text,
-                                                     const std::string& source, std::string& error);
+std::optional<std::vector<VehicleEntry>> parsePlayers(const std::string& text,
+                                                      const std::string& source,
+                                                      std::string& error);
 // Fills everything but `players`.
 bool parseLevels(const std::string& text, const std::string& source, GameplayCatalogue& out,
                  std::string& error);

@@ -85,24 +85,24 @@ GameObject& rampUnder(World& w, const std::string& name, GameObject& parent, Vec
     return r;
 }
 
-Level_Data record(const LevelSpec& spec, GameObject& root, Transform& spawn) {
+Level_Data record(const LevelEntry& entry, GameObject& root, Transform& spawn) {
     Level_Data d;
     d.LevelObject = Ref<GameObject>(root);
     d.SpawnPoint = Ref<Transform>(spawn);
-    d.Objectives = spec.objectives;
-    d.isTimeBased = spec.isTimeBased;
-    d.Minutes = spec.minutes;
-    d.Seconds = spec.seconds;
-    d.isRewardBase = spec.isRewardBase;
-    d.coinReward = spec.coinReward;
-    d.gemReward = spec.gemReward;
+    d.Objectives = entry.objectives;
+    d.isTimeBased = entry.isTimeBased;
+    d.Minutes = entry.minutes;
+    d.Seconds = entry.seconds;
+    d.isRewardBase = entry.isRewardBase;
+    d.coinReward = entry.coinReward;
+    d.gemReward = entry.gemReward;
     return d;
 }
 
-GameObject& levelRoot(World& w, const std::string& name, GameObject& parent, const LevelSpec& spec,
-                      Transform*& spawn) {
+GameObject& levelRoot(World& w, const std::string& name, GameObject& parent,
+                      const LevelEntry& entry, Transform*& spawn) {
     GameObject& root = w.createObject(name, &parent.transform());
-    spawn = &child(w, "SpawnPoint", root, spec.spawn.position(), spec.spawn.heading).transform();
+    spawn = &child(w, "SpawnPoint", root, entry.spawn.position(), entry.spawn.heading).transform();
     return root;
 }
 
@@ -133,19 +133,19 @@ void parkingBay(World& w, GameObject& level, Vec3 at, float heading, const Gamep
     if (ui.parkingFill) parking.Fill_parking = Ref<Image>(*ui.parkingFill);
 }
 
-void freeDriveFinish(World& w, GameObject& level, const LevelSpec& spec, const GameplayUi& ui,
+void freeDriveFinish(World& w, GameObject& level, const LevelEntry& entry, const GameplayUi& ui,
                      Counters& n) {
-    const Vec3 at{spec.finishAt.x, 0, spec.finishAt.y};
-    const float h = spec.spawn.heading;
+    const Vec3 at{entry.finishAt.x, 0, entry.finishAt.y};
+    const float h = entry.spawn.heading;
     const Vec3 f = forwardOf(h);
-    switch (spec.finish) {
+    switch (entry.finish) {
         case FinishKind::None:
             break;
         case FinishKind::Parking:
             parkingBay(w, level, at, h, ui, n.parking++);
             break;
         case FinishKind::RampComplete: {
-            rampUnder(w, "JumpRamp", level, spec.spawn.position() + f * 45.0f, {8, 3, 12}, h);
+            rampUnder(w, "JumpRamp", level, entry.spawn.position() + f * 45.0f, {8, 3, 12}, h);
             trigger(w, "RampFinish_" + std::to_string(n.rampComplete++), level, at, {16, 4, 16}, h,
                     {0.2f, 0.6f, 1, 1})
                 .addComponent<RampComplete>();
@@ -156,7 +156,7 @@ void freeDriveFinish(World& w, GameObject& level, const LevelSpec& spec, const G
             GameObject& check =
                 trigger(w, "RampCheck_" + std::to_string(n.rampCheck++), level,
                         at + f * 14.0f + kUp * 3.0f, {10, 6, 8}, h, {0.9f, 0.3f, 1, 1});
-            check.addComponent<RampCheck>().TimeToComplete = spec.timeToComplete;
+            check.addComponent<RampCheck>().TimeToComplete = entry.timeToComplete;
             break;
         }
         case FinishKind::Destination:
@@ -188,32 +188,32 @@ GameObject& opponent(World& w, const std::string& name, GameObject& parent, Vec3
     return car;
 }
 
-void raceLevel(World& w, GameObject& level, const LevelSpec& spec, int index, float topSpeed) {
-    const Vec3 s = spec.spawn.position();
-    const float h = spec.spawn.heading;
+void raceLevel(World& w, GameObject& level, const LevelEntry& entry, int index, float topSpeed) {
+    const Vec3 s = entry.spawn.position();
+    const float h = entry.spawn.heading;
     const Vec3 f = forwardOf(h), side{f.z, 0, -f.x};
     GameObject& track = child(w, "RacingTrack_" + std::to_string(index), level,
-                              s + f * (spec.length / 2) + kUp * 0.03f, h);
-    look(track, MeshKind::Plane, {14, 0, spec.length + 40}, {0.3f, 0.3f, 0.32f, 1}, Color::black(),
+                              s + f * (entry.length / 2) + kUp * 0.03f, h);
+    look(track, MeshKind::Plane, {14, 0, entry.length + 40}, {0.3f, 0.3f, 0.32f, 1}, Color::black(),
          "road");
-    for (float d = 20; d < spec.length; d += 40)
+    for (float d = 20; d < entry.length; d += 40)
         for (float x : {-7.5f, 7.5f}) {
             GameObject& cone = child(w, "Cone", track, s + f * d + side * x + kUp * 0.4f);
             look(cone, MeshKind::Cylinder, {0.4f, 0.8f, 0.4f}, {1, 0.45f, 0.05f, 1});
         }
-    const Vec3 finishAt = s + f * spec.length;
+    const Vec3 finishAt = s + f * entry.length;
     GameObject& finish = trigger(w, "RaceFinish_" + std::to_string(index), level, finishAt,
                                  {16, 5, 2}, h, {1, 1, 1, 1});
     finish.addComponent<RaceLevelComp>().RacingTrack = Ref<GameObject>(track);
     GameObject& route = w.createObject("Route", &level.transform());
     std::vector<Ref<Transform>> path;
     // Past the line, so opponents cross it before they stop.
-    const float marks[] = {spec.length * 0.5f, spec.length + 6};
+    const float marks[] = {entry.length * 0.5f, entry.length + 6};
     for (float d : marks) path.emplace_back(child(w, "Waypoint", route, s + f * d).transform());
     static const Color paints[] = {{0.9f, 0.2f, 0.6f, 1},  {0.2f, 0.8f, 0.9f, 1},
                                    {0.95f, 0.6f, 0.1f, 1}, {0.5f, 0.9f, 0.2f, 1},
                                    {0.6f, 0.3f, 0.9f, 1},  {0.9f, 0.9f, 0.2f, 1}};
-    for (int k = 0; k < spec.opponents; ++k) {
+    for (int k = 0; k < entry.opponents; ++k) {
         const float lane = (k % 2 ? 1.0f : -1.0f) * (3.5f + 3.0f * float(k / 2));
         GameObject& car = opponent(w, "Opponent_" + std::to_string(index) + "_" + std::to_string(k),
                                    level, s + f * 10.0f + side * lane, h, paints[k % 6]);
@@ -228,21 +228,21 @@ void raceLevel(World& w, GameObject& level, const LevelSpec& spec, int index, fl
     }
 }
 
-void rampLevel(World& w, GameObject& level, const LevelSpec& spec, const std::string& finishName,
+void rampLevel(World& w, GameObject& level, const LevelEntry& entry, const std::string& finishName,
                bool mega) {
-    const Vec3 s = spec.spawn.position();
-    const float h = spec.spawn.heading;
+    const Vec3 s = entry.spawn.position();
+    const float h = entry.spawn.heading;
     const Vec3 f = forwardOf(h);
     const float width = mega ? 12.0f : 8.0f;
-    GameObject& runway = child(w, "Runway", level, s + f * (spec.runUp / 2) + kUp * 0.03f, h);
-    look(runway, MeshKind::Plane, {width + 4, 0, spec.runUp + 10}, {0.3f, 0.3f, 0.32f, 1},
+    GameObject& runway = child(w, "Runway", level, s + f * (entry.runUp / 2) + kUp * 0.03f, h);
+    look(runway, MeshKind::Plane, {width + 4, 0, entry.runUp + 10}, {0.3f, 0.3f, 0.32f, 1},
          Color::black(), "arrows");
     rampUnder(w, mega ? "MegaRamp" : "WoodenRamp", level,
-              s + f * (spec.runUp + spec.rampLength / 2), {width, spec.rampHeight, spec.rampLength},
-              h);
+              s + f * (entry.runUp + entry.rampLength / 2),
+              {width, entry.rampHeight, entry.rampLength}, h);
     const float landing = mega ? 90.0f : 40.0f;
     GameObject& finish =
-        trigger(w, finishName, level, s + f * (spec.runUp + spec.rampLength + landing / 2 + 10),
+        trigger(w, finishName, level, s + f * (entry.runUp + entry.rampLength + landing / 2 + 10),
                 {width * 3, 6, landing}, h, {0.3f, 1, 0.5f, 1});
     if (mega)
         finish.addComponent<MegaRampLevelComp>();
@@ -292,7 +292,7 @@ void prompt(GameObject& zoneObject, StartZone& zone, GameObject* panel, bool own
 void startZones(World& w, const GameplayCatalogue& c, const GameplayUi& ui, GameObject& root,
                 GameObject* objectivePanel) {
     int free = 0, race = 0, mega = 0, wood = 0;
-    for (const StartZoneSpec& z : c.startZones) {
+    for (const StartZoneEntry& z : c.startZones) {
         const Vec3 at{z.at.x, 0, z.at.y};
         switch (z.kind) {
             case ZoneKind::FreeDrive: {
@@ -330,13 +330,14 @@ void startZones(World& w, const GameplayCatalogue& c, const GameplayUi& ui, Game
 
 void water(World& w, const GameplayCatalogue& c, const GameplayUi& ui) {
     int index = 0;
-    for (const WaterSpec& spec : c.water) {
+    for (const WaterEntry& entry : c.water) {
         const std::string n = std::to_string(index++);
-        GameObject& pool = props::water(w, "Water_" + n, {spec.at.x, 0.02f, spec.at.y}, spec.size);
+        GameObject& pool =
+            props::water(w, "Water_" + n, {entry.at.x, 0.02f, entry.at.y}, entry.size);
         auto& fail = pool.addComponent<waterFail>();
         GameObject& spawn = w.createObject("WaterSpawn_" + n);
-        spawn.transform().setPositionAndRotation(spec.respawn.position(),
-                                                 yaw(spec.respawn.heading));
+        spawn.transform().setPositionAndRotation(entry.respawn.position(),
+                                                 yaw(entry.respawn.heading));
         fail.spawnPoint = Ref<Transform>(spawn.transform());
         if (ui.defeatPanel) fail.Defeat_panel = Ref<GameObject>(*ui.defeatPanel);
     }

@@ -15,18 +15,18 @@ TEST(GameplayCatalogue, ShippedCataloguesHoldEveryKindOfLevel) {
     ASSERT_TRUE(c) << error;
     EXPECT_GE(c->players.size(), 8u);
     std::set<int> presets;
-    for (const VehicleSpec& v : c->players) presets.insert(v.car.handlingPreset);
+    for (const VehicleEntry& v : c->players) presets.insert(v.car.handlingPreset);
     EXPECT_GE(presets.size(), 3u) << "cars should not all handle alike";
     EXPECT_GE(c->levels.size(), 6u);
     EXPECT_GE(c->Race_Levels.size(), 3u);
-    for (const LevelSpec& race : c->Race_Levels) EXPECT_GE(race.opponents, 1);
+    for (const LevelEntry& race : c->Race_Levels) EXPECT_GE(race.opponents, 1);
     EXPECT_EQ(c->MegaRams_Levels.size(), 3u);
     EXPECT_EQ(c->WoodRamp_Levels.size(), 3u);
     std::set<ZoneKind> zones;
-    for (const StartZoneSpec& z : c->startZones) zones.insert(z.kind);
+    for (const StartZoneEntry& z : c->startZones) zones.insert(z.kind);
     EXPECT_EQ(zones.size(), 4u);
     std::set<FinishKind> finishes;
-    for (const LevelSpec& l : c->levels) finishes.insert(l.finish);
+    for (const LevelEntry& l : c->levels) finishes.insert(l.finish);
     EXPECT_EQ(finishes.size(), 6u) << "every free-drive finish kind, plus none for record 0";
     EXPECT_FALSE(c->water.empty());
 }
