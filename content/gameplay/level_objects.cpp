@@ -15,7 +15,7 @@
 #include "levels/RaceLevelComp.h"
 #include "levels/RampCheck.h"
 #include "levels/RampComplete.h"
-#include "levels/SpecialCarComplete.h"
+#include "levels/ToyCarDelivery.h"
 #include "levels/WoodRampLevelComp.h"
 #include "levels/waterFail.h"
 #include "platform/animation.h"

@@ -6,7 +6,7 @@
 #include "levels/MegaRampLevelComp.h"
 #include "levels/RampCheck.h"
 #include "levels/RampComplete.h"
-#include "levels/SpecialCarComplete.h"
+#include "levels/ToyCarDelivery.h"
 #include "levels/WoodRampLevelComp.h"
 #include "tests/levels/levels_fixture.h"
 #include "tests/platform/log_capture.h"

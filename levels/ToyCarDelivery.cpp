@@ -1,4 +1,4 @@
-#include "levels/SpecialCarComplete.h"
+#include "levels/ToyCarDelivery.h"
 
 #include <string>
 
