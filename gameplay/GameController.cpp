@@ -10,6 +10,7 @@
 #include "frontend/LoadScene.h"
 #include "frontend/SoundManager.h"
 #include "levels/Level_Play_WoodenRamp.h"
+#include "levels/current_car.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
@@ -124,10 +125,13 @@ void GameController::SetPlayerPosition(GameObject& player, const Transform& posi
 }
 
 void GameController::holdActiveVehicle(bool hold) {
-    VehicleSceneManager* vehicles = VehicleSceneManager::find(world());
-    CarController* car = vehicles ? vehicles->activePlayerVehicle() : nullptr;
-    if (!car) return;
-    if (Rigidbody* rb = car->rigidbody()) rb->setIsKinematic(hold);
+    levels::setFrozen(levels::currentCarBody(world()), hold);
+}
+
+void GameController::moveActiveVehicleTo(const Level_Data& record) {
+    if (CarController* car = levels::activePlayerCar(world()))
+        if (Transform* spawn = record.SpawnPoint.get())
+            SetPlayerPosition(car->gameObject(), *spawn);
 }
 
 void GameController::TrafficOff() {
@@ -174,20 +178,14 @@ void GameController::ActiveLevelMegaRam(int index) {
     if (!validIndex(MegaRams_Levels, index)) return;
     switchOnly(MegaRams_Levels, index);
     applyTiming(MegaRams_Levels[size_t(index)]);
-    VehicleSceneManager* vehicles = VehicleSceneManager::find(world());
-    if (CarController* car = vehicles ? vehicles->activePlayerVehicle() : nullptr)
-        if (Transform* spawn = MegaRams_Levels[size_t(index)].SpawnPoint.get())
-            SetPlayerPosition(car->gameObject(), *spawn);
+    moveActiveVehicleTo(MegaRams_Levels[size_t(index)]);
 }
 
 void GameController::ActiveLevelWoodRam(int index) {
     if (!validIndex(WoodRamp_Levels, index)) return;
     switchOnly(WoodRamp_Levels, index);
     applyTiming(WoodRamp_Levels[size_t(index)]);
-    VehicleSceneManager* vehicles = VehicleSceneManager::find(world());
-    if (CarController* car = vehicles ? vehicles->activePlayerVehicle() : nullptr)
-        if (Transform* spawn = WoodRamp_Levels[size_t(index)].SpawnPoint.get())
-            SetPlayerPosition(car->gameObject(), *spawn);
+    moveActiveVehicleTo(WoodRamp_Levels[size_t(index)]);
 }
 
 void GameController::activeLevelObjective() {
@@ -471,8 +469,7 @@ void GameController::MissionAfterAd() {
 }
 
 void GameController::PlayNowWoodRamp() {
-    show(StartTimer, false);
-    holdActiveVehicle(false);
+    PlayNow();
 }
 
 void GameController::DeclineMissionWoodRamp() {

@@ -149,12 +149,15 @@ class GameController final : public Behaviour {
 
     void ActivePlayer();
     void takeChosenVehicle();
+    void showDriving(bool driving);
     void applyTiming(const Level_Data& record);
     // Switches record `index` of `list` on and every other one off.
     static void switchOnly(std::vector<Level_Data>& list, int index);
     Level_Data* rewardRecord();
     void requestScene(std::string_view name);
     void holdActiveVehicle(bool hold);
+    // The active player vehicle to the record's spawn point.
+    void moveActiveVehicleTo(const Level_Data& record);
     bool callIfPresent(std::string_view operation, const OperationArg& arg = {});
 };
 

@@ -1,5 +1,6 @@
 // Getting out of the chosen car and back in.
 #include "gameplay/GameController.h"
+#include "levels/current_car.h"
 #include "platform/analytics.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
@@ -11,6 +12,14 @@ constexpr float kExitSpeedKmh = 10;  // faster than this the player stays in
 constexpr float kEnterReach = 6;     // m from the car's centre
 }  // namespace
 
+// The car's camera and HUD, or the walking character's HUD.
+void GameController::showDriving(bool driving) {
+    if (GameObject* cam = Rcc_cam.get()) cam->setActive(driving);
+    if (CanvasGroup* g = MyCanvas.get()) g->gameObject().setActive(driving);
+    if (CanvasGroup* g = MyCanvasTps.get()) g->gameObject().setActive(!driving);
+    inCar = driving;
+}
+
 void GameController::takeChosenVehicle() {
     CarController* car = chosenVehicle();
     if (!car) return;
@@ -19,10 +28,7 @@ void GameController::takeChosenVehicle() {
     car->startEngine();
     VehicleSceneManager::of(world()).registerPlayer(*car);
     if (GameObject* c = CharPlayer.get()) c->setActive(false);
-    if (GameObject* cam = Rcc_cam.get()) cam->setActive(true);
-    if (CanvasGroup* g = MyCanvas.get()) g->gameObject().setActive(true);
-    if (CanvasGroup* g = MyCanvasTps.get()) g->gameObject().setActive(false);
-    inCar = true;
+    showDriving(true);
 }
 
 void GameController::EnterCar() {
@@ -41,8 +47,7 @@ void GameController::EnterAfterAd() {
 }
 
 void GameController::ExitCar() {
-    VehicleSceneManager* vehicles = VehicleSceneManager::find(world());
-    CarController* car = vehicles ? vehicles->activePlayerVehicle() : nullptr;
+    CarController* car = levels::activePlayerCar(world());
     if (car && car->speed() <= kExitSpeedKmh) ExitAfterAd();
 }
 
@@ -54,22 +59,17 @@ void GameController::ExitAfterAd() {
     car->killEngine();
     vehicles->deRegisterPlayer();
     if (GameObject* character = CharPlayer.get()) {
-        const GameObject* exit =
-            car->gameObject().transform().find("ExitPoint")
-                ? &car->gameObject().transform().find("ExitPoint")->gameObject()
-                : &car->gameObject();
+        const Transform* exit = car->transform().find("ExitPoint");
+        if (!exit) exit = &car->transform();
         if (auto* rb = character->getComponent<Rigidbody>()) {
             rb->setVelocity(Vec3(0));
             rb->setAngularVelocity(Vec3(0));
         }
-        character->transform().setPositionAndRotation(exit->transform().position() + kUp * 0.1f,
+        character->transform().setPositionAndRotation(exit->position() + kUp * 0.1f,
                                                       car->transform().rotation());
         character->setActive(true);
     }
-    if (GameObject* cam = Rcc_cam.get()) cam->setActive(false);
-    if (CanvasGroup* g = MyCanvas.get()) g->gameObject().setActive(false);
-    if (CanvasGroup* g = MyCanvasTps.get()) g->gameObject().setActive(true);
-    inCar = false;
+    showDriving(false);
     world().analytics().logEvent("Car_Exit");
 }
 

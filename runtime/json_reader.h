@@ -2,7 +2,10 @@
 // Strict reading of the game's JSON settings and catalogues: every entry is
 // checked, unknown ones are refused, and the first problem is kept as an
 // error naming the file and the entry (never the value, which may be a key).
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -11,6 +14,19 @@
 namespace cc {
 
 using Json = nlohmann::json;
+
+// A settings or catalogue file's text; on failure `error` names the file.
+inline std::optional<std::string> readSettingsFile(const std::filesystem::path& file,
+                                                   std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // Reads one object of the file; the first problem wins and names its entry.
 class JsonReader {

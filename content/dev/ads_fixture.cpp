@@ -4,7 +4,7 @@
 #include "ads/MaxSDK_Handler.h"
 #include "ads/MyFirebase.h"
 #include "ads/SolarEngineInit.h"
-#include "platform/platform_services.h"
+#include "content/prefabs/services_prefab.h"
 #include "platform/ui.h"
 #include "profile/CashUpdate.h"
 #include "profile/SaveData.h"
@@ -43,10 +43,7 @@ class AdCoinsButton final : public Behaviour {
 
 void registerAdsFixture(World& world) {
     world.registerScene("AdsFixture", [](World& w, Scene&) {
-        GameObject& service = w.createObject("MaxSDK_Handler");
-        auto& handler = service.addComponent<MaxSDK_Handler>();
-        if (PlatformServices* services = PlatformServices::of(w))
-            handler.AndroidAdmob_ID.RewardadUnitId = services->settings.rewardedAdUnitId;
+        prefabs::buildAdService(w);
 
         GameObject& startUp = w.createObject("Analytics");
         startUp.addComponent<MyFirebase>();

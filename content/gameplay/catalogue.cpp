@@ -1,6 +1,5 @@
 #include "content/gameplay/catalogue.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/vehicle.h"
@@ -214,17 +213,6 @@ bool parseDocument(const std::string& text, const std::string& source, Json& doc
     return true;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 std::optional<std::vector<VehicleEntry>> parsePlayers(const std::string& text,
@@ -282,9 +270,9 @@ bool parseLevels(const std::string& text, const std::string& source, GameplayCat
 std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::path& dir,
                                                        std::string& error) {
     const auto playersFile = dir / "players.json", levelsFile = dir / "levels.json";
-    auto playersText = readFile(playersFile, error);
+    auto playersText = readSettingsFile(playersFile, error);
     if (!playersText) return std::nullopt;
-    auto levelsText = readFile(levelsFile, error);
+    auto levelsText = readSettingsFile(levelsFile, error);
     if (!levelsText) return std::nullopt;
     GameplayCatalogue c;
     auto players = parsePlayers(*playersText, playersFile.string(), error);

@@ -8,12 +8,11 @@
 #include "content/gameplay/level_objects.h"
 #include "content/prefabs/car_prefab.h"
 #include "content/prefabs/character_prefab.h"
-#include "content/prefabs/sound_manager_prefab.h"
+#include "content/prefabs/services_prefab.h"
 #include "content/world/city.h"
 #include "gameplay/GameController.h"
 #include "platform/log.h"
 #include "platform/physics.h"
-#include "platform/platform_services.h"
 #include "platform/rendering.h"
 #include "profile/SaveData.h"
 
@@ -22,14 +21,6 @@ namespace cc {
 namespace {
 
 constexpr const char* kPlayersFile = "players.json";
-
-void adService(World& w) {
-    if (MaxSDK_Handler::Instance) return;
-    GameObject& service = w.createObject("MaxSDK_Handler");
-    auto& handler = service.addComponent<MaxSDK_Handler>();
-    if (PlatformServices* services = PlatformServices::of(w))
-        handler.AndroidAdmob_ID.RewardadUnitId = services->settings.rewardedAdUnitId;
-}
 
 // The garage's vehicles wait in a row beside the start; start-up keeps the chosen one.
 void vehicles(World& w, const GameplayCatalogue& c, GameController& gc) {
@@ -73,8 +64,8 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     sun.transform().setEulerAngles({50, 30, 0});
     sun.addComponent<Light>().shadows = LightShadows::Soft;
 
-    const CityLayout city = buildCity(w);
-    adService(w);
+    buildCity(w);
+    if (!MaxSDK_Handler::Instance) prefabs::buildAdService(w);
     // Started straight into the gameplay scene (a developer's run), the
     // services the front end would have created are made here.
     if (!SoundManager::instance) prefabs::buildSoundManager(w);
@@ -109,7 +100,6 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     // Trees and lamps are a few pixels beyond this; the software renderer pays per draw.
     view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
-    (void)city;
 }
 
 }  // namespace

@@ -349,33 +349,31 @@ GameplayLevels buildLevels(World& w, const GameplayCatalogue& c, const GameplayU
     GameplayLevels out;
     GameObject& root = w.createObject("Levels");
     Counters counters;
-    for (size_t i = 0; i < c.levels.size(); ++i) {
-        Transform* spawn = nullptr;
-        GameObject& level = levelRoot(w, "Level_" + std::to_string(i), root, c.levels[i], spawn);
-        freeDriveFinish(w, level, c.levels[i], ui, counters);
-        out.levels.push_back(record(c.levels[i], level, *spawn));
-    }
-    for (size_t i = 0; i < c.Race_Levels.size(); ++i) {
-        Transform* spawn = nullptr;
-        GameObject& level =
-            levelRoot(w, "RaceLevel_" + std::to_string(i), root, c.Race_Levels[i], spawn);
-        raceLevel(w, level, c.Race_Levels[i], int(i), 24.0f + 2.0f * float(i));
-        out.Race_Levels.push_back(record(c.Race_Levels[i], level, *spawn));
-    }
-    for (size_t i = 0; i < c.MegaRams_Levels.size(); ++i) {
-        Transform* spawn = nullptr;
-        GameObject& level =
-            levelRoot(w, "MegaRampLevel_" + std::to_string(i), root, c.MegaRams_Levels[i], spawn);
-        rampLevel(w, level, c.MegaRams_Levels[i], "MegaRampFinish_" + std::to_string(i), true);
-        out.MegaRams_Levels.push_back(record(c.MegaRams_Levels[i], level, *spawn));
-    }
-    for (size_t i = 0; i < c.WoodRamp_Levels.size(); ++i) {
-        Transform* spawn = nullptr;
-        GameObject& level =
-            levelRoot(w, "WoodRampLevel_" + std::to_string(i), root, c.WoodRamp_Levels[i], spawn);
-        rampLevel(w, level, c.WoodRamp_Levels[i], "WoodRampFinish_" + std::to_string(i), false);
-        out.WoodRamp_Levels.push_back(record(c.WoodRamp_Levels[i], level, *spawn));
-    }
+    // Each list's records: a numbered root with its spawn point, its contents, its record.
+    auto build = [&](const std::vector<LevelEntry>& entries, const std::string& prefix,
+                     std::vector<Level_Data>& out, auto&& contents) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Transform* spawn = nullptr;
+            GameObject& level = levelRoot(w, prefix + std::to_string(i), root, entries[i], spawn);
+            contents(level, entries[i], int(i));
+            out.push_back(record(entries[i], level, *spawn));
+        }
+    };
+    build(c.levels, "Level_", out.levels, [&](GameObject& level, const LevelEntry& e, int) {
+        freeDriveFinish(w, level, e, ui, counters);
+    });
+    build(c.Race_Levels, "RaceLevel_", out.Race_Levels,
+          [&](GameObject& level, const LevelEntry& e, int i) {
+              raceLevel(w, level, e, i, 24.0f + 2.0f * float(i));
+          });
+    build(c.MegaRams_Levels, "MegaRampLevel_", out.MegaRams_Levels,
+          [&](GameObject& level, const LevelEntry& e, int i) {
+              rampLevel(w, level, e, "MegaRampFinish_" + std::to_string(i), true);
+          });
+    build(c.WoodRamp_Levels, "WoodRampLevel_", out.WoodRamp_Levels,
+          [&](GameObject& level, const LevelEntry& e, int i) {
+              rampLevel(w, level, e, "WoodRampFinish_" + std::to_string(i), false);
+          });
     // Levels wait switched off until their start.
     for (auto* list : {&out.levels, &out.Race_Levels, &out.MegaRams_Levels, &out.WoodRamp_Levels})
         for (Level_Data& d : *list) d.LevelObject->setActive(false);

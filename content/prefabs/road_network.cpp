@@ -106,30 +106,37 @@ RoadLoop buildRoadLoop(World& world, const RoadLoopSettings& s) {
     std::reverse(inner.begin(), inner.end());
     out.inner = lane("Inner", std::move(inner));
 
+    static constexpr TrafficLook looks[] = {{{0.75f, 0.1f, 0.1f, 1}, 12.0f},
+                                            {{0.1f, 0.3f, 0.75f, 1}, 13.0f},
+                                            {{0.9f, 0.9f, 0.9f, 1}, 11.0f},
+                                            {{0.15f, 0.15f, 0.15f, 1}, 14.0f}};
+    const TrafficRoots traffic = buildTraffic(world, {out.outer, out.inner}, s.trafficCars, looks);
+    out.trafficHolder = traffic.holder;
+    out.spawner = traffic.spawner;
+    return out;
+}
+
+TrafficRoots buildTraffic(World& world, const std::vector<TrafficLane*>& lanes, int density,
+                          std::span<const TrafficLook> looks) {
+    TrafficRoots out;
     GameObject& holder = world.createObject("TrafficHolder");
-    out.trafficHolder = &holder;
     GameObject& manager = world.createObject("TrafficManager");
     auto& spawner = manager.addComponent<TrafficSpawner>();
     spawner.trafficRoot = Ref<Transform>(holder.transform());
-    spawner.lanes = {Ref<TrafficLane>(out.outer), Ref<TrafficLane>(out.inner)};
-    spawner.density = s.trafficCars;
+    for (TrafficLane* l : lanes) spawner.lanes.emplace_back(*l);
+    spawner.density = density;
     GameObject& models = world.createObject("Models", &manager.transform());
     models.setActive(false);
-    const struct {
-        Color paint;
-        float cruise;  // m/s; a mix of drivers keeps the traffic from moving in lockstep
-    } looks[] = {{{0.75f, 0.1f, 0.1f, 1}, 12.0f},
-                 {{0.1f, 0.3f, 0.75f, 1}, 13.0f},
-                 {{0.9f, 0.9f, 0.9f, 1}, 11.0f},
-                 {{0.15f, 0.15f, 0.15f, 1}, 14.0f}};
     int k = 0;
-    for (const auto& look : looks) {
+    for (const TrafficLook& look : looks) {
         GameObject& car = createTrafficCar(world, "TrafficCar" + std::to_string(k++), look.paint,
                                            &models.transform());
         car.getComponent<TrafficCar>()->cruiseSpeed = look.cruise;
         // Copies are made active; the inactive Models parent keeps these asleep.
         spawner.carModels.emplace_back(car);
     }
+    out.holder = &holder;
+    out.manager = &manager;
     out.spawner = &spawner;
     return out;
 }

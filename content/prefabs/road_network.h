@@ -7,7 +7,9 @@
 //   RoadLoop                 road pieces (Road_NN) and Lanes/Outer, Lanes/Inner
 //   TrafficHolder            parent of the traffic cars
 //   TrafficManager           the TrafficSpawner; its car models wait, inactive, in Models
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/traffic.h"
@@ -37,6 +39,23 @@ struct RoadLoop {
 };
 
 RoadLoop buildRoadLoop(World& world, const RoadLoopSettings& settings = {});
+
+// One kind of traffic car: its paint and the speed its driver likes.
+struct TrafficLook {
+    Color paint;
+    float cruise;  // m/s; a mix of drivers keeps the traffic from moving in lockstep
+};
+
+struct TrafficRoots {
+    GameObject* holder = nullptr;   // "TrafficHolder": parent of the traffic cars
+    GameObject* manager = nullptr;  // "TrafficManager"
+    TrafficSpawner* spawner = nullptr;
+};
+
+// The roots "TrafficHolder" and "TrafficManager": a spawner keeping `density`
+// cars on `lanes`, its models (one per look) waiting, inactive, in "Models".
+TrafficRoots buildTraffic(World& world, const std::vector<TrafficLane*>& lanes, int density,
+                          std::span<const TrafficLook> looks);
 
 // The loop's centreline, counter-clockwise seen from above; lanes lie
 // laneWidth / 2 to either side.

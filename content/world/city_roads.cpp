@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "content/prefabs/road_network.h"
 #include "platform/rendering.h"
 
 namespace cc::city {
@@ -115,31 +116,14 @@ Traffic buildTraffic(World& world, const Grid& grid, Transform& lanesParent) {
     const Vec2 hi{grid.xs.back() + half, grid.zs.back() + half};
     lane("Ring", loopPoints(lo, hi, kCityBend, true), kCitySpeed);
 
-    GameObject& holder = world.createObject("TrafficHolder");
-    GameObject& manager = world.createObject("TrafficManager");
-    auto& spawner = manager.addComponent<TrafficSpawner>();
-    spawner.trafficRoot = Ref<Transform>(holder.transform());
-    for (TrafficLane* l : out.lanes) spawner.lanes.emplace_back(*l);
-    spawner.density = kTrafficCars;
-    GameObject& models = world.createObject("Models", &manager.transform());
-    models.setActive(false);
-    const struct {
-        Color paint;
-        float cruise;  // m/s; a mix of drivers keeps the traffic from moving in lockstep
-    } looks[] = {{{0.75f, 0.1f, 0.1f, 1}, 11.0f},  {{0.1f, 0.3f, 0.75f, 1}, 12.5f},
-                 {{0.9f, 0.9f, 0.9f, 1}, 10.5f},   {{0.15f, 0.15f, 0.15f, 1}, 13.5f},
-                 {{0.95f, 0.75f, 0.1f, 1}, 12.0f}, {{0.2f, 0.55f, 0.3f, 1}, 11.5f}};
-    int k = 0;
-    for (const auto& look : looks) {
-        GameObject& car = createTrafficCar(world, "TrafficCar" + std::to_string(k++), look.paint,
-                                           &models.transform());
-        car.getComponent<TrafficCar>()->cruiseSpeed = look.cruise;
-        // Copies are made active; the inactive Models parent keeps these asleep.
-        spawner.carModels.emplace_back(car);
-    }
-    out.holder = &holder;
-    out.manager = &manager;
-    out.spawner = &spawner;
+    static constexpr TrafficLook looks[] = {
+        {{0.75f, 0.1f, 0.1f, 1}, 11.0f},  {{0.1f, 0.3f, 0.75f, 1}, 12.5f},
+        {{0.9f, 0.9f, 0.9f, 1}, 10.5f},   {{0.15f, 0.15f, 0.15f, 1}, 13.5f},
+        {{0.95f, 0.75f, 0.1f, 1}, 12.0f}, {{0.2f, 0.55f, 0.3f, 1}, 11.5f}};
+    const TrafficRoots traffic = cc::buildTraffic(world, out.lanes, kTrafficCars, looks);
+    out.holder = traffic.holder;
+    out.manager = traffic.manager;
+    out.spawner = traffic.spawner;
     return out;
 }
 

@@ -1,8 +1,6 @@
 #include "runtime/ads/ads_config.h"
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -122,14 +120,9 @@ std::optional<AdsConfig> parseAdsConfig(const std::string& text, const std::stri
 }
 
 std::optional<AdsConfig> loadAdsConfig(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseAdsConfig(text.str(), file.string(), error);
+    auto text = readSettingsFile(file, error);
+    if (!text) return std::nullopt;
+    return parseAdsConfig(*text, file.string(), error);
 }
 
 std::filesystem::path defaultAdsConfigPath() {

@@ -1,4 +1,6 @@
-#include "content/prefabs/sound_manager_prefab.h"
+#include "content/prefabs/services_prefab.h"
+
+#include "platform/platform_services.h"
 
 namespace cc::prefabs {
 
@@ -29,6 +31,13 @@ SoundManager& buildSoundManager(World& world) {
     manager.gamePlaySound = loop(world, root, "gamePlaySound", "music_gameplay");
     manager.callertune = loop(world, root, "callertune", "ring");
     return manager;
+}
+
+MaxSDK_Handler& buildAdService(World& world) {
+    auto& handler = world.createObject("MaxSDK_Handler").addComponent<MaxSDK_Handler>();
+    if (PlatformServices* services = PlatformServices::of(world))
+        handler.AndroidAdmob_ID.RewardadUnitId = services->settings.rewardedAdUnitId;
+    return handler;
 }
 
 }  // namespace cc::prefabs
