@@ -74,19 +74,15 @@ void ParkingComplete::closeBay() {
     setFill(0);
 }
 
-void ParkingComplete::remapRefs(const CloneMap& map) {
-    map.remap(winFx);
-    map.remap(ParkingPoint);
-    map.remap(Car);
-    map.remap(Fill_parking);
-}
-
-void ParkingComplete::describe(nlohmann::json& out) const {
-    out["OneTime"] = OneTime;
-    out["Timer"] = Timer;
-    out["Once"] = Once;
-    out["fill"] = Fill_parking ? Fill_parking->fillAmount() : 0.0f;
-    out["Car"] = Car ? Car->gameObject().name : "";
+void ParkingComplete::fields(FieldVisitor& f) {
+    f("winFx", winFx, required);
+    f("ParkingPoint", ParkingPoint, required);
+    f("Car", Car);
+    f("OneTime", OneTime);
+    f("Timer", Timer);
+    f("Once", Once);
+    f("Fill_parking", Fill_parking, required);
+    f.shown("fill", Fill_parking ? Fill_parking->fillAmount() : 0.0f);
 }
 
 }  // namespace cc

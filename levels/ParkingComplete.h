@@ -2,8 +2,6 @@
 // The parking bay: hold the car inside while the fill image fills, then the
 // car is frozen, the effect plays and the bay pays. Completes once per scene
 // load; leaving before the fill is full starts it over from empty.
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -33,8 +31,7 @@ class ParkingComplete final : public Behaviour {
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     void complete();

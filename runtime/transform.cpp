@@ -158,13 +158,10 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     return false;
 }
 
-void Transform::describe(nlohmann::json& out) const {
-    const Vec3 p = position();
-    const Vec3 e = eulerAngles();
-    out["position"] = {p.x, p.y, p.z};
-    out["rotation"] = {e.x, e.y, e.z};
-    const Vec3 s = localScale_;
-    if (s != Vec3(1.0f)) out["scale"] = {s.x, s.y, s.z};
+void Transform::fields(FieldVisitor& f) {
+    f.shown("position", position());
+    f.shown("rotation", eulerAngles());
+    if (localScale_ != Vec3(1.0f)) f.shown("scale", localScale_);
 }
 
 }  // namespace cc

@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "runtime/fields/field_walks.h"
 #include "runtime/scheduler.h"
 
 namespace cc {
@@ -275,7 +276,10 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
     std::vector<Component*> copies;
     std::unique_ptr<GameObject> copy = cloneTree(original, map, copies);
-    for (Component* c : copies) c->remapRefs(map);
+    for (Component* c : copies) {
+        c->remapRefs(map);
+        remapClonedFields(*c, map);
+    }
     GameObject& ref = *copy;
     bool parentActive = true;
     if (parent) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
 #include "platform/math.h"
 
@@ -62,6 +63,8 @@ class Component : public Object {
     virtual void remapRefs(const CloneMap&) {}
     // Main fields for the console's `print`.
     virtual void describe(nlohmann::json&) const {}
+    // The class's fields, listed once (platform/engine/fields.h).
+    virtual void fields(FieldVisitor&) {}
     // Cheaper than dynamic_cast on the frame loop's hot paths.
     virtual Behaviour* asBehaviour() { return nullptr; }
 
@@ -143,7 +146,7 @@ class Transform final : public Component {
     void setAsLastSibling() { setSiblingIndex(childCount() - 1); }
     bool isChildOf(const Transform& ancestor) const;
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     Vec3 localPosition_{0.0f};

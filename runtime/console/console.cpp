@@ -1,6 +1,7 @@
 #include "runtime/console/console.h"
 
 #include "platform/device.h"
+#include "runtime/fields/field_json.h"
 
 #include <istream>
 #include <ostream>
@@ -161,7 +162,7 @@ std::string describeObject(const GameObject& o) {
     j["tag"] = o.tag;
     j["layer"] = o.layer;
     nlohmann::json t;
-    o.transform().describe(t);
+    fieldsToJson(const_cast<Transform&>(o.transform()), t);
     for (auto& [k, v] : t.items()) j[k] = v;
     nlohmann::json comps = nlohmann::json::array();
     for (auto& c : o.components()) {
@@ -170,6 +171,7 @@ std::string describeObject(const GameObject& o) {
         cj["type"] = std::string(c->typeName());
         if (auto* b = dynamic_cast<const Behaviour*>(c.get())) cj["enabled"] = b->enabled();
         c->describe(cj);
+        fieldsToJson(*c, cj);  // the component is only read
         comps.push_back(std::move(cj));
     }
     j["components"] = std::move(comps);
