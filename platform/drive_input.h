@@ -2,6 +2,7 @@
 // What every body the player can steer offers to input readers, the console
 // and tests, whatever package moves it: cars, bikes, the helicopter and the
 // walking character.
+#include "platform/engine/fields.h"
 
 namespace cc {
 
@@ -12,6 +13,14 @@ struct DriveInput {
     float brake = 0;      // 0..1 (the helicopter: collective down)
     float handbrake = 0;  // 0..1
     float nitro = 0;      // 0..1; also counts as throttle on cars
+
+    void fields(FieldVisitor& f) {
+        f("throttle", throttle);
+        f("brake", brake);
+        f("steer", steer);
+        f("handbrake", handbrake);
+        f("nitro", nitro);
+    }
 };
 
 class Drivable {

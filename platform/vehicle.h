@@ -149,7 +149,7 @@ class VehicleSceneManager final : public Behaviour {
     // relativeVelocity is the impact speed).
     Hooks<CarController&, const Collision&> onCollision;
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void Awake() override;
@@ -216,8 +216,7 @@ class WheelCollider final : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
-    void remapRefs(const CloneMap& map) override { map.remap(visual); }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     friend class detail::WheelRig;
@@ -254,6 +253,15 @@ struct CarAxle {
 
     // Both wheels exist and are enabled, and neither touches the ground.
     bool airborne() const;
+
+    void fields(FieldVisitor& f) {
+        f("leftWheel", leftWheel, required);
+        f("rightWheel", rightWheel, required);
+        f("powered", powered);
+        f("steered", steered);
+        f("handbrake", handbrake);
+        f("brakeShare", brakeShare);
+    }
 };
 
 // ---- the car ------------------------------------------------------------------
@@ -359,8 +367,7 @@ class CarController final : public Behaviour, public Drivable {
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     // Simulation state: a copy starts fresh.
@@ -415,8 +422,7 @@ class Aerodynamics final : public Behaviour {
     Hooks<> onDownForce;
 
     void FixedUpdate() override;
-    void remapRefs(const CloneMap& map) override { map.remap(wheels); }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 // ---- fuel -------------------------------------------------------------------------
@@ -443,7 +449,7 @@ class FuelTank final : public Behaviour {
 
     void Start() override;
     void FixedUpdate() override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     float startingFuel_ = -1;
@@ -477,8 +483,7 @@ class VehicleCamera final : public Behaviour {
     void OnEnable() override { followed_ = nullptr; }
     void LateUpdate() override;
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override { map.remap(target); }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     void thirdPerson(const CarController& car, float dt);
@@ -523,7 +528,7 @@ class MobileInputReader final : public Behaviour {
 
     void Update() override;
     void OnDisable() override;
-    void remapRefs(const CloneMap& map) override;
+    void fields(FieldVisitor& f) override;
 
   private:
     CarController* car() const;
@@ -537,7 +542,7 @@ class NitroGauge final : public Behaviour {
     Ref<CarController> car;  // empty: the active player vehicle
 
     void LateUpdate() override;
-    void remapRefs(const CloneMap& map) override { map.remap(car); }
+    void fields(FieldVisitor& f) override { f("car", car); }
 };
 
 // ---- customiser ------------------------------------------------------------------------
@@ -555,8 +560,7 @@ class VehicleCustomizer final : public Behaviour {
     void paint(Color color);
 
     void Start() override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     void apply();

@@ -1,7 +1,6 @@
 // Air drag, down-force and the in-air state; the fuel tank.
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/physics.h"
 #include "platform/vehicle.h"
@@ -40,10 +39,11 @@ void Aerodynamics::FixedUpdate() {
     }
 }
 
-void Aerodynamics::describe(nlohmann::json& out) const {
-    out["inAir"] = inAir();
-    out["groundFlag"] = groundFlag;
-    out["wheels"] = int(wheels.size());
+void Aerodynamics::fields(FieldVisitor& f) {
+    f("wheelRefs", wheels, required);
+    f.shown("wheels", int(wheels.size()));
+    f("groundFlag", groundFlag);
+    f.shown("inAir", inAir());
 }
 
 // ---- fuel ---------------------------------------------------------------------------
@@ -74,10 +74,10 @@ void FuelTank::FixedUpdate() {
     if (fuel <= 0) car->killEngine();
 }
 
-void FuelTank::describe(nlohmann::json& out) const {
-    out["fuel"] = fuel;
-    out["capacity"] = capacity;
-    out["fillRatio"] = fillRatio();
+void FuelTank::fields(FieldVisitor& f) {
+    f("fuel", fuel);
+    f("capacity", capacity);
+    f.shown("fillRatio", fillRatio());
 }
 
 }  // namespace cc

@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 #include "runtime/vehicle/drivetrain.h"
@@ -38,13 +36,6 @@ CarController::CarController(const CarController& o)
       handlingPreset(o.handlingPreset),
       canControl(o.canControl),
       engineRunning(o.engineRunning) {}
-
-void CarController::remapRefs(const CloneMap& map) {
-    for (CarAxle& a : axles) {
-        map.remap(a.leftWheel);
-        map.remap(a.rightWheel);
-    }
-}
 
 void CarController::Awake() {
     live_.body = Ref<Rigidbody>(gameObject().getComponent<Rigidbody>());
@@ -307,21 +298,19 @@ const OperationTable& CarController::operations() const {
     return table;
 }
 
-void CarController::describe(nlohmann::json& out) const {
-    out["speed"] = speedKmh();
-    out["engineRunning"] = engineRunning;
-    out["canControl"] = canControl;
-    out["gear"] = live_.gear;
-    out["rpm"] = live_.rpm;
-    const DriveInput& in = live_.acted;
-    out["input"] = {{"throttle", in.throttle},
-                    {"brake", in.brake},
-                    {"steer", in.steer},
-                    {"handbrake", in.handbrake},
-                    {"nitro", in.nitro}};
-    out["nitroFill"] = live_.nitroFill;
-    out["groundedWheels"] = std::to_string(groundedWheels()) + "/" + std::to_string(wheelCount());
-    out["handling"] = handlingPresets()[std::size_t(appliedHandlingPreset())].name;
+void CarController::fields(FieldVisitor& f) {
+    f("axles", axles);
+    f("handlingPreset", handlingPreset);
+    f("engineRunning", engineRunning);
+    f("canControl", canControl);
+    f.shown("speed", speedKmh());
+    f.shown("gear", live_.gear);
+    f.shown("rpm", live_.rpm);
+    f.shown("input", live_.acted);
+    f.shown("nitroFill", live_.nitroFill);
+    f.shown("groundedWheels",
+            std::to_string(groundedWheels()) + "/" + std::to_string(wheelCount()));
+    f.shown("handling", handlingPresets()[std::size_t(appliedHandlingPreset())].name);
 }
 
 }  // namespace cc

@@ -20,10 +20,16 @@ float valueOf(const Ref<PedalSource>& p) {
 }
 }  // namespace
 
-void MobileInputReader::remapRefs(const CloneMap& map) {
-    for (Ref<PedalSource>* p : {&throttle, &brake, &left, &right, &handbrake, &nitro})
-        map.remap(*p);
-    map.remap(target);
+void MobileInputReader::fields(FieldVisitor& f) {
+    f("throttle", throttle, required);
+    f("brake", brake, required);
+    f("left", left, required);
+    f("right", right, required);
+    f("handbrake", handbrake, required);
+    f("nitro", nitro, required);
+    f("steeringWheelAxis", steeringWheelAxis);
+    f("gyroSensitivity", gyroSensitivity);
+    f("target", target);
 }
 
 DriveInput MobileInputReader::read() const {

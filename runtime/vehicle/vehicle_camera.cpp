@@ -1,7 +1,6 @@
 // The chase camera.
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/physics.h"
 #include "platform/vehicle.h"
@@ -92,13 +91,17 @@ const OperationTable& VehicleCamera::operations() const {
     return table;
 }
 
-void VehicleCamera::describe(nlohmann::json& out) const {
+void VehicleCamera::fields(FieldVisitor& f) {
+    // "target" shows the car it follows, the registered one when none is set.
+    f("targetRef", target);
     const CarController* car = followed();
-    out["target"] = car ? car->gameObject().path() : "";
-    out["mode"] = mode == VehicleCameraMode::Cinematic ? "Cinematic" : "ThirdPerson";
-    out["distance"] = distance;
-    out["height"] = height;
-    out["pitch"] = pitch;
+    f.shown("target", car ? car->gameObject().path() : std::string());
+    f.shown("mode", mode == VehicleCameraMode::Cinematic ? "Cinematic" : "ThirdPerson");
+    f("distance", distance);
+    f("height", height);
+    f("pitch", pitch);
+    f("followRate", followRate);
+    f("cinematicRange", cinematicRange);
 }
 
 }  // namespace cc

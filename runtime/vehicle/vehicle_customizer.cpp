@@ -1,17 +1,11 @@
 // The paint customiser.
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/vehicle.h"
 
 namespace cc {
-
-void VehicleCustomizer::remapRefs(const CloneMap& map) {
-    map.remap(body);
-}
 
 void VehicleCustomizer::Start() {
     if (!saveKey.empty() && world().prefs().hasKey(saveKey)) {
@@ -37,9 +31,11 @@ void VehicleCustomizer::apply() {
         if (MaterialPtr m = r->material(std::size_t(paintMaterial))) m->setColor(paintColor);
 }
 
-void VehicleCustomizer::describe(nlohmann::json& out) const {
-    out["paint"] = {paintColor.r, paintColor.g, paintColor.b, paintColor.a};
-    out["saveKey"] = saveKey;
+void VehicleCustomizer::fields(FieldVisitor& f) {
+    f("body", body, required);
+    f("paintMaterial", paintMaterial);
+    f("paint", paintColor);
+    f("saveKey", saveKey);
 }
 
 }  // namespace cc

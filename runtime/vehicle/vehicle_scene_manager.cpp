@@ -1,7 +1,6 @@
 // The package's per-world manager, its settings and the handling presets.
 #include <array>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -123,13 +122,12 @@ void VehicleSceneManager::OnDestroy() {
     rigs_.reset();
 }
 
-void VehicleSceneManager::describe(nlohmann::json& out) const {
-    CarController* car = active_.get();
-    out["activePlayerVehicle"] = car ? car->gameObject().path() : "";
-    out["registered"] = playerRegistered();
-    out["mobileController"] = schemeName(mobileController);
-    out["handlingPreset"] = handlingPreset_;
-    out["rigs"] = rigs_ ? rigs_->count() : 0;
+void VehicleSceneManager::fields(FieldVisitor& f) {
+    f("activePlayerVehicle", active_);  // the player's pick, never wired
+    f.shown("registered", playerRegistered());
+    f.shown("mobileController", schemeName(mobileController));
+    f.shown("handlingPreset", handlingPreset_);
+    f.shown("rigs", rigs_ ? rigs_->count() : 0);
 }
 
 }  // namespace cc

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -73,16 +72,17 @@ void WheelCollider::LateUpdate() {
     v->setRotation(mount * steer * roll * visualRest_);
 }
 
-void WheelCollider::describe(nlohmann::json& out) const {
-    out["grounded"] = state_.grounded;
-    out["compression"] = state_.compression;
-    out["load"] = state_.load;
-    out["radius"] = effectiveRadius();
-    out["rpm"] = state_.rpm;
-    out["skid"] = state_.skid;
-    out["steerAngle"] = steerAngle;
-    out["driveForce"] = driveForce;
-    out["brakeForce"] = brakeForce;
+void WheelCollider::fields(FieldVisitor& f) {
+    f("visual", visual, required);
+    f("steerAngle", steerAngle);
+    f("driveForce", driveForce);
+    f("brakeForce", brakeForce);
+    f.shown("grounded", state_.grounded);
+    f.shown("compression", state_.compression);
+    f.shown("load", state_.load);
+    f.shown("radius", effectiveRadius());  // with the object's scale
+    f.shown("rpm", state_.rpm);
+    f.shown("skid", state_.skid);
 }
 
 bool CarAxle::airborne() const {

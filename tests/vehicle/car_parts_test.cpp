@@ -10,6 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "runtime/fields/field_json.h"
 #include "runtime/vehicle/drivetrain.h"
 #include "tests/vehicle/car_fixture.h"
 
@@ -139,7 +140,7 @@ TEST_F(CarTest, ManagerSurvivesSceneLoadsAndKeepsItsSettings) {
     EXPECT_EQ(manager().handlingPreset(), 3);
     EXPECT_EQ(manager().activePlayerVehicle(), nullptr);
     nlohmann::json out;
-    manager().describe(out);
+    fieldsToJson(manager(), out);
     EXPECT_EQ(out["rigs"], 0) << "the old scene's cars left the physics";
 }
 
