@@ -92,8 +92,7 @@ class BikeController final : public Behaviour, public Drivable {
     void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     // Simulation state: a copy starts fresh.
@@ -135,7 +134,7 @@ class BikeControls final : public Behaviour {
 
     void Update() override;
     void OnDisable() override;
-    void remapRefs(const CloneMap& map) override;
+    void fields(FieldVisitor& f) override;
 };
 
 }  // namespace cc

@@ -62,8 +62,7 @@ class ThirdPersonCharacter final : public Behaviour, public Walkable {
     void OnEnable() override;
     void FixedUpdate() override;
     void Update() override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     struct Live {  // simulation state: a copy starts fresh
@@ -106,7 +105,7 @@ class ThirdPersonCamera final : public Behaviour {
     void snapBehind();
     void OnEnable() override { followed_ = nullptr; }
     void LateUpdate() override;
-    void remapRefs(const CloneMap& map) override;
+    void fields(FieldVisitor& f) override;
 
   private:
     const Transform* followed_ = nullptr;  // compared only, never read

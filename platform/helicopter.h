@@ -72,8 +72,7 @@ class HelicopterController final : public Behaviour, public Drivable {
     void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     struct Live {  // simulation state: a copy starts fresh
@@ -113,7 +112,7 @@ class HeliControls final : public Behaviour {
 
     void Update() override;
     void OnDisable() override;
-    void remapRefs(const CloneMap& map) override;
+    void fields(FieldVisitor& f) override;
 };
 
 }  // namespace cc

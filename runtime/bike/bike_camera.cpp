@@ -17,13 +17,13 @@ void BikeControls::OnDisable() {
     if (bike) bike->setInput({});
 }
 
-void BikeControls::remapRefs(const CloneMap& map) {
-    map.remap(bike);
-    map.remap(throttle);
-    map.remap(brake);
-    map.remap(left);
-    map.remap(right);
-    map.remap(handbrake);
+void BikeControls::fields(FieldVisitor& f) {
+    f("bike", bike, required);
+    f("throttle", throttle);
+    f("brake", brake);
+    f("left", left);
+    f("right", right);
+    f("handbrake", handbrake);
 }
 
 }  // namespace cc

@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/bike.h"
 #include "platform/physics.h"
@@ -252,22 +251,20 @@ void BikeController::FixedUpdate() {
     b->setAngularVelocity(toBt(w - fwd * (accel * dt)));
 }
 
-void BikeController::remapRefs(const CloneMap& map) {
-    map.remap(rider);
-    map.remap(exitPoint);
-}
-
-void BikeController::describe(nlohmann::json& out) const {
-    const DriveInput in = currentInput();
-    out["speed_kmh"] = speedKmh();
-    out["controlled"] = isControlled();
-    out["held"] = live_.holding;
-    out["throttle"] = in.throttle;
-    out["brake"] = in.brake;
-    out["steer"] = in.steer;
-    out["handbrake"] = in.handbrake;
-    out["lean"] = leanAngle();
-    out["grounded_wheels"] = groundedWheels();
+void BikeController::fields(FieldVisitor& f) {
+    f("rider", rider);
+    f("exitPoint", exitPoint);
+    f("canControl", canControl);
+    f.shown("speed_kmh", speedKmh());
+    f.shown("controlled", isControlled());
+    f.shown("held", live_.holding);
+    const DriveInput in = currentInput();  // what it acts on
+    f.shown("throttle", in.throttle);
+    f.shown("brake", in.brake);
+    f.shown("steer", in.steer);
+    f.shown("handbrake", in.handbrake);
+    f.shown("lean", leanAngle());
+    f.shown("grounded_wheels", groundedWheels());
 }
 
 }  // namespace cc

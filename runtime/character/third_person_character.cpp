@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/animation.h"
 #include "platform/character.h"
@@ -174,16 +173,13 @@ void ThirdPersonCharacter::Update() {
     }
 }
 
-void ThirdPersonCharacter::remapRefs(const CloneMap& map) {
-    map.remap(cameraTransform);
-    map.remap(animator);
-}
-
-void ThirdPersonCharacter::describe(nlohmann::json& out) const {
-    out["speed_kmh"] = speedKmh();
-    out["grounded"] = live_.grounded;
-    out["running"] = live_.running;
-    out["held"] = live_.holding;
+void ThirdPersonCharacter::fields(FieldVisitor& f) {
+    f("cameraTransform", cameraTransform);
+    f("animator", animator);
+    f.shown("speed_kmh", speedKmh());
+    f.shown("grounded", live_.grounded);
+    f.shown("running", live_.running);
+    f.shown("held", live_.holding);
 }
 
 // ---- camera -----------------------------------------------------------------
@@ -211,8 +207,12 @@ void ThirdPersonCamera::LateUpdate() {
     transform().setPositionAndRotation(pivot + back * d, view);
 }
 
-void ThirdPersonCamera::remapRefs(const CloneMap& map) {
-    map.remap(target);
+void ThirdPersonCamera::fields(FieldVisitor& f) {
+    f("target", target, required);
+    f("distance", distance);
+    f("pivotHeight", pivotHeight);
+    f("yaw", yaw);
+    f("pitch", pitch);
 }
 
 }  // namespace cc

@@ -19,10 +19,16 @@ void HeliControls::OnDisable() {
     heli->setCyclic(0, 0);
 }
 
-void HeliControls::remapRefs(const CloneMap& map) {
-    map.remap(heli);
-    for (Ref<Button>* b : {&up, &down, &yawLeft, &yawRight, &forward, &back, &left, &right})
-        map.remap(*b);
+void HeliControls::fields(FieldVisitor& f) {
+    f("heli", heli, required);
+    f("up", up);
+    f("down", down);
+    f("yawLeft", yawLeft);
+    f("yawRight", yawRight);
+    f("forward", forward);
+    f("back", back);
+    f("left", left);
+    f("right", right);
 }
 
 }  // namespace cc

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/helicopter.h"
 #include "platform/input.h"
@@ -174,20 +173,18 @@ void HelicopterController::FixedUpdate() {
     b->setAngularVelocity(toBt(w + (spin - w) * k));
 }
 
-void HelicopterController::remapRefs(const CloneMap& map) {
-    map.remap(controlPanel);
-    map.remap(exitPoint);
-    map.remap(rigidBody);
-}
-
-void HelicopterController::describe(nlohmann::json& out) const {
-    out["speed_kmh"] = speedKmh();
-    out["engine_force"] = engineForce;
-    out["hover_force"] = hoverForce();
-    out["vertical_speed"] = verticalSpeed();
-    out["controlled"] = isControlled();
-    out["held"] = live_.holding;
-    out["grounded_skids"] = groundedWheels();
+void HelicopterController::fields(FieldVisitor& f) {
+    f("controlPanel", controlPanel);
+    f("exitPoint", exitPoint);
+    f("rigidBody", rigidBody);
+    f("canControl", canControl);
+    f("engine_force", engineForce);
+    f.shown("speed_kmh", speedKmh());
+    f.shown("hover_force", hoverForce());
+    f.shown("vertical_speed", verticalSpeed());
+    f.shown("controlled", isControlled());
+    f.shown("held", live_.holding);
+    f.shown("grounded_skids", groundedWheels());
 }
 
 }  // namespace cc
