@@ -84,8 +84,7 @@ class TrafficLane final : public Component {
     // free in front of and behind it.
     bool isClear(float s, float length, float clearance) const;
 
-    void remapRefs(const CloneMap& map) override { map.remap(next); }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     friend class TrafficCar;
@@ -133,8 +132,7 @@ class TrafficCar final : public Behaviour {
     // Stopped at the end of a lane that leads nowhere.
     bool atLaneEnd() const { return atEnd_; }
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void Awake() override;
@@ -204,8 +202,7 @@ class TrafficSpawner final : public Behaviour {
     // Spawns until `density` or no candidate is left, ignoring sight; returns how many.
     int fill();
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void Start() override;
@@ -267,8 +264,7 @@ class RaceOpponent final : public Behaviour {
     float finishDistance() const { return finishS_; }
 
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void Awake() override;

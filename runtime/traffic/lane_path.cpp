@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/traffic.h"
 
@@ -140,15 +139,16 @@ bool TrafficLane::isClear(float s, float length, float clearance) const {
     return true;
 }
 
-void TrafficLane::describe(nlohmann::json& out) const {
-    out["points"] = path_.points().size();
-    out["loop"] = path_.loop();
-    out["length"] = path_.length();
-    out["width"] = width;
-    out["speedLimit"] = speedLimit;
+void TrafficLane::fields(FieldVisitor& f) {
+    f("next", next);
+    f("width", width);
+    f("speedLimit", speedLimit);
+    f.shown("points", path_.points().size());
+    f.shown("loop", path_.loop());
+    f.shown("length", path_.length());
     int live = 0;
     for (auto& r : cars_) live += r ? 1 : 0;
-    out["cars"] = live;
+    f.shown("cars", live);
 }
 
 }  // namespace cc

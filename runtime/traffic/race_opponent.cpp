@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/physics.h"
 #include "platform/traffic.h"
@@ -43,11 +42,6 @@ RaceOpponent::RaceOpponent(const RaceOpponent& o)
       runOut(o.runOut),
       driveOnStart(o.driveOnStart),
       onFinished(o.onFinished) {}
-
-void RaceOpponent::remapRefs(const CloneMap& map) {
-    map.remap(path);
-    onFinished.remapRefs(map);
-}
 
 const OperationTable& RaceOpponent::operations() const {
     static const OperationTable table{op("Go", &RaceOpponent::Go), op("Stop", &RaceOpponent::Stop)};
@@ -163,12 +157,14 @@ void RaceOpponent::FixedUpdate() {
     }
 }
 
-void RaceOpponent::describe(nlohmann::json& out) const {
-    out["driving"] = driving_;
-    out["finished"] = finished_;
-    out["speedKmh"] = speedKmh();
-    out["distance"] = s_;
-    out["finishDistance"] = finishS_;
+void RaceOpponent::fields(FieldVisitor& f) {
+    f("path", path, required);
+    f("onFinished", onFinished);
+    f.shown("driving", driving_);
+    f.shown("finished", finished_);
+    f.shown("speedKmh", speedKmh());
+    f.shown("distance", s_);
+    f.shown("finishDistance", finishS_);
 }
 
 }  // namespace cc

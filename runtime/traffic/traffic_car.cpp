@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/physics.h"
 #include "platform/rendering.h"
@@ -44,11 +43,6 @@ TrafficCar::TrafficCar(const TrafficCar& o)
       sensorHeight(o.sensorHeight),
       sensorRange(o.sensorRange),
       obstacleMask(o.obstacleMask) {}
-
-void TrafficCar::remapRefs(const CloneMap& map) {
-    map.remap(lane_);
-    map.remap(nextLane_);
-}
 
 void TrafficCar::Awake() {
     body_ = Ref<Rigidbody>(kinematicCarBody(gameObject()));
@@ -234,13 +228,14 @@ void TrafficCar::FixedUpdate() {
     pose(false);
 }
 
-void TrafficCar::describe(nlohmann::json& out) const {
-    out["lane"] = lane_ ? lane_->gameObject().path() : "";
-    out["distance"] = s_;
-    out["speedKmh"] = speedKmh();
-    out["gapAhead"] = gap_;
-    out["blocked"] = blocked_;
-    out["atLaneEnd"] = atEnd_;
+void TrafficCar::fields(FieldVisitor& f) {
+    f("lane", lane_);  // placed at run time
+    f("nextLane", nextLane_);
+    f.shown("distance", s_);
+    f.shown("speedKmh", speedKmh());
+    f.shown("gapAhead", gap_);
+    f.shown("blocked", blocked_);
+    f.shown("atLaneEnd", atEnd_);
 }
 
 GameObject& createTrafficCar(World& world, std::string name, Color paint, Transform* parent,

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/physics.h"
 #include "platform/rendering.h"
@@ -40,13 +39,6 @@ TrafficSpawner::TrafficSpawner(const TrafficSpawner& o)
       spawnClearance(o.spawnClearance),
       spawnsPerStep(o.spawnsPerStep),
       fillOnStart(o.fillOnStart) {}
-
-void TrafficSpawner::remapRefs(const CloneMap& map) {
-    map.remap(mainCamera);
-    map.remap(trafficRoot);
-    map.remap(lanes);
-    map.remap(carModels);
-}
 
 void TrafficSpawner::Start() {
     gatherLanes();
@@ -220,13 +212,17 @@ void TrafficSpawner::FixedUpdate() {
         spawn(std::min(spawnsPerStep, density - carCount()), false);
 }
 
-void TrafficSpawner::describe(nlohmann::json& out) const {
-    out["cars"] = carCount();
-    out["density"] = density;
-    out["pooled"] = pool_.size();
-    out["lanes"] = lanes.size();
+void TrafficSpawner::fields(FieldVisitor& f) {
+    f("mainCamera", mainCamera);
+    f("trafficRoot", trafficRoot);
+    f("laneRefs", lanes);  // "lanes" is their count
+    f("carModels", carModels, required);
+    f("density", density);
+    f.shown("cars", carCount());
+    f.shown("pooled", pool_.size());
+    f.shown("lanes", lanes.size());
     Camera* cam = mainCamera ? mainCamera.get() : cameraCache_.get();
-    out["camera"] = cam ? cam->gameObject().path() : "";
+    f.shown("camera", cam ? cam->gameObject().path() : std::string());
 }
 
 }  // namespace cc
