@@ -14,7 +14,10 @@ class ZoneProbe : public Behaviour {
     int enters = 0;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
-    void remapRefs(const CloneMap& map) override { map.remap(label); }
+    void fields(FieldVisitor& f) override {
+        f("label", label, required);
+        f("enters", enters);
+    }
 };
 
 // Rings the bell one game second after being armed.
@@ -27,7 +30,10 @@ class DelayProbe : public Behaviour {
     void Ring();
     void Reset();
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override { map.remap(Bell); }
+    void fields(FieldVisitor& f) override {
+        f("Bell", Bell, required);
+        f("delay", delay);
+    }
 };
 
 // Counts frames into its label while its sequence runs.
@@ -38,7 +44,10 @@ class FrameCounter : public Behaviour {
     int count = 0;
     void Begin() { startSequence(countFrames()); }
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override { map.remap(label); }
+    void fields(FieldVisitor& f) override {
+        f("label", label, required);
+        f("count", count);
+    }
 
   private:
     Sequence countFrames();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/physics.h"
 #include "platform/traffic.h"
 
@@ -77,17 +75,18 @@ const OperationTable& TrackProbe::operations() const {
     return table;
 }
 
-void TrackProbe::describe(nlohmann::json& out) const {
-    out["axleUpdates"] = axleUpdates;
-    out["mostAxlesAirborne"] = mostAxlesAirborne;
-    out["allAxlesAirborne"] = allAxlesAirborne;
-    out["collisions"] = collisions;
-    out["lastImpact"] = lastImpact;
-    out["hardestImpact"] = hardestImpact;
-    out["trafficCars"] = trafficCars;
-    out["trafficFurthestOffLane"] = trafficFurthestOffLane;
-    out["trafficClosestPair"] = trafficClosestPair;
-    out["trafficLongestStop"] = trafficLongestStop;
+void TrackProbe::fields(FieldVisitor& f) {
+    f("car", car, required);
+    f("axleUpdates", axleUpdates);
+    f("mostAxlesAirborne", mostAxlesAirborne);
+    f("allAxlesAirborne", allAxlesAirborne);
+    f("collisions", collisions);
+    f("lastImpact", lastImpact);
+    f("hardestImpact", hardestImpact);
+    f("trafficCars", trafficCars);
+    f("trafficFurthestOffLane", trafficFurthestOffLane);
+    f("trafficClosestPair", trafficClosestPair);
+    f("trafficLongestStop", trafficLongestStop);
 }
 
 }  // namespace cc

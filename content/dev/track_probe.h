@@ -33,8 +33,7 @@ class TrackProbe : public Behaviour {
     void Reset();
 
     const OperationTable& operations() const override;
-    void describe(nlohmann::json& out) const override;
-    void remapRefs(const CloneMap& map) override { map.remap(car); }
+    void fields(FieldVisitor& f) override;
 
   private:
     void watchTraffic();
