@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-
 #include "platform/traffic.h"
 
 namespace cc {

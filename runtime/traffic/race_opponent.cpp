@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "platform/physics.h"
 #include "platform/traffic.h"
 #include "runtime/traffic/heading.h"

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/traffic.h"

@@ -1,7 +1,6 @@
 // Air drag, down-force and the in-air state; the fuel tank.
 #include <algorithm>
 
-
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 

@@ -1,7 +1,6 @@
 // The chase camera.
 #include <cmath>
 
-
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 

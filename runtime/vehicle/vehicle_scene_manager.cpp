@@ -1,7 +1,6 @@
 // The package's per-world manager, its settings and the handling presets.
 #include <array>
 
-
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"

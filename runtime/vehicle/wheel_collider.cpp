@@ -1,6 +1,5 @@
 #include <cmath>
 
-
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
