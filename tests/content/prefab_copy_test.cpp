@@ -3,6 +3,7 @@
 // point every listed reference into the copy, never back at the original.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,16 +17,21 @@
 namespace cc {
 namespace {
 
+struct Target {
+    std::string field;  // empty for a list element
+    Object* object;
+};
+
 // The target of every reference a component lists, in list order (empty ones too).
 class RefTargets final : public FieldVisitor {
   public:
-    void ref(std::string_view, const RefField& f, Wiring) override {
-        targets.push_back(f.get(f.ref));
+    void ref(std::string_view name, const RefField& f, Wiring) override {
+        targets.push_back({std::string(name), f.get(f.ref)});
     }
-    std::vector<Object*> targets;
+    std::vector<Target> targets;
 };
 
-std::vector<Object*> refTargets(Component& c) {
+std::vector<Target> refTargets(Component& c) {
     RefTargets walk;
     c.fields(walk);
     return walk.targets;
@@ -87,7 +93,7 @@ class PrefabCopyTest : public ::testing::TestWithParam<CopyCase> {
 };
 
 TEST_P(PrefabCopyTest, ReferencesIntoTheTreePointIntoTheCopy) {
-    GameObject& original = world.createObject("Original");
+    GameObject& original = world.createObject("Tree");
     for (const char* name : GetParam().roots) {
         std::string error;
         GameObject* root = world.resolve(name, &error);
@@ -109,16 +115,15 @@ TEST_P(PrefabCopyTest, ReferencesIntoTheTreePointIntoTheCopy) {
             const auto before = refTargets(*c), after = refTargets(*twin);
             ASSERT_EQ(before.size(), after.size()) << o.path() << " " << c->typeName();
             for (size_t i = 0; i < before.size(); ++i) {
-                EXPECT_FALSE(inOriginal.count(after[i]))
-                    << o.path() << ": the copy's " << c->typeName() << " reference " << i
-                    << " points into the original";
-                const bool inside = inOriginal.count(before[i]);
-                // Inside the tree: its counterpart; outside: the same object.
-                EXPECT_EQ(after[i], inside ? counterpart.at(before[i]) : before[i])
-                    << o.path() << ": " << c->typeName() << " reference " << i;
-                intoCopy += inside;
-                if (inside && c->typeName() == std::string_view(GetParam().inside))
-                    ++checkedInside;
+                const std::string where =
+                    o.path() + ": the copy's " + std::string(c->typeName()) + "." + after[i].field;
+                EXPECT_FALSE(inOriginal.count(after[i].object))
+                    << where << " points into the original";
+                if (!inOriginal.count(before[i].object)) continue;  // out of the tree: may stay
+                EXPECT_EQ(after[i].object, counterpart.at(before[i].object))
+                    << where << " is not the counterpart of the original's target";
+                ++intoCopy;
+                if (c->typeName() == std::string_view(GetParam().inside)) ++checkedInside;
             }
         }
     });

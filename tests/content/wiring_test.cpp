@@ -17,8 +17,8 @@ namespace cc {
 namespace {
 
 // The game's scenes, then the developer scenes.
-const std::vector<std::string> kScenes{"Splash",         "MainMenu",  "PlayerSelection",
-                                       "LevelSelection", "Gameplay",  "RuntimeFixture",
+const std::vector<std::string> kScenes{"Splash",         "MainMenu",   "PlayerSelection",
+                                       "LevelSelection", "Gameplay",   "RuntimeFixture",
                                        "TestTrack",      "AdsFixture", "CityPreview"};
 
 // A world set up as the game binary sets it up, with every scene registered.
