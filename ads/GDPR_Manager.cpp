@@ -1,7 +1,5 @@
 #include "ads/GDPR_Manager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/log.h"
 #include "platform/platform_services.h"
 
@@ -74,8 +72,8 @@ const OperationTable& GDPR_Manager::operations() const {
     return table;
 }
 
-void GDPR_Manager::describe(nlohmann::json& out) const {
-    out["formLoaded"] = _consentForm != nullptr;
+void GDPR_Manager::fields(FieldVisitor& f) {
+    f.shown("formLoaded", _consentForm != nullptr);
 }
 
 }  // namespace cc

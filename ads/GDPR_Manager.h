@@ -23,7 +23,7 @@ class GDPR_Manager final : public Behaviour {
     void OnShowForm(ConsentResult error);
 
     const OperationTable& operations() const override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     ConsentSdk* sdk() const;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/platform_services.h"
@@ -208,15 +206,15 @@ const OperationTable& MaxSDK_Handler::operations() const {
     return table;
 }
 
-void MaxSDK_Handler::describe(nlohmann::json& out) const {
-    out["instance"] = Instance == this;
-    out["rewardedAdUnitId"] = maxID.RewardadUnitId;
+void MaxSDK_Handler::fields(FieldVisitor& f) {
+    f.shown("instance", Instance == this);
+    f.shown("rewardedAdUnitId", maxID.RewardadUnitId);
     AdsSdk* ads = sdk();
-    out["sdk"] = ads != nullptr;
-    out["ready"] = ads && ads->isRewardedAdReady(maxID.RewardadUnitId);
-    out["Reward_retryAttempt"] = Reward_retryAttempt;
-    out["rewarded_imppCount"] = rewarded_imppCount;
-    out["NotifyReward"] = bool(NotifyReward);
+    f.shown("sdk", ads != nullptr);
+    f.shown("ready", ads && ads->isRewardedAdReady(maxID.RewardadUnitId));
+    f("Reward_retryAttempt", Reward_retryAttempt);
+    f("rewarded_imppCount", rewarded_imppCount);
+    f.shown("NotifyReward", bool(NotifyReward));
 }
 
 }  // namespace cc

@@ -59,7 +59,7 @@ class MaxSDK_Handler final : public Behaviour {
                                           const AdInfo& info);
 
     const OperationTable& operations() const override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     AdsSdk* sdk() const;

@@ -1,7 +1,5 @@
 #include "ads/MyFirebase.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/analytics.h"
 #include "platform/log.h"
 
@@ -30,8 +28,8 @@ const OperationTable& MyFirebase::operations() const {
     return table;
 }
 
-void MyFirebase::describe(nlohmann::json& out) const {
-    out["isFirebaseInitialized"] = isFirebaseInitialized;
+void MyFirebase::fields(FieldVisitor& f) {
+    f("isFirebaseInitialized", isFirebaseInitialized);
 }
 
 }  // namespace cc

@@ -18,7 +18,7 @@ class MyFirebase final : public Behaviour {
     void InitializeFirebase();
 
     const OperationTable& operations() const override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     void onDependencies(int status);

@@ -1,11 +1,10 @@
 #include "character/PlayerStats.h"
 
-#include <nlohmann/json.hpp>
-
 namespace cc {
 
-void PlayerStats::describe(nlohmann::json& out) const {
-    out["Car_Id"] = Car_Id;
+void PlayerStats::fields(FieldVisitor& f) {
+    f("Car_Id", Car_Id);
+    f("Rigidbody1", Rigidbody1);
 }
 
 }  // namespace cc

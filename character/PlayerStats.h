@@ -12,8 +12,7 @@ class PlayerStats final : public Behaviour {
     int Car_Id = 0;  // garage index; 200..208 for the toy-car mission cars
     Ref<Rigidbody> Rigidbody1;
 
-    void remapRefs(const CloneMap& map) override { map.remap(Rigidbody1); }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 }  // namespace cc

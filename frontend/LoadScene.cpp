@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -29,15 +27,13 @@ void LoadScene::Update() {
     if (load_->progress() >= 0.9f && elapsedTime >= waitTime) load_->allowSceneActivation = true;
 }
 
-void LoadScene::remapRefs(const CloneMap& map) {
-    map.remap(FillImage);
-    map.remap(ProgressText);
-}
-
-void LoadScene::describe(nlohmann::json& out) const {
-    out["SceneName"] = SceneName;
-    out["elapsedTime"] = elapsedTime;
-    out["loading"] = bool(load_);
+void LoadScene::fields(FieldVisitor& f) {
+    f("FillImage", FillImage, required);
+    f("ProgressText", ProgressText, required);
+    f("waitTime", waitTime);
+    f("elapsedTime", elapsedTime);
+    f.shown("SceneName", SceneName);
+    f.shown("loading", bool(load_));
 }
 
 }  // namespace cc

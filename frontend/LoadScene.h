@@ -27,8 +27,7 @@ class LoadScene final : public Behaviour {
     void Start() override;
     void Update() override;
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     std::shared_ptr<SceneLoad> load_;

@@ -1,7 +1,5 @@
 #include "frontend/SoundManager.h"
 
-#include <nlohmann/json.hpp>
-
 namespace cc {
 
 void SoundManager::Awake() {
@@ -58,12 +56,19 @@ void SoundManager::playButtonClick() {
     if (instance) instance->onButtonClickSound(instance->buttonMainSound);
 }
 
-void SoundManager::remapRefs(const CloneMap& map) {
-    map.remap(soundSource);
-    map.remap(mainMenuSound);
-    map.remap(GarageSound);
-    map.remap(gamePlaySound);
-    map.remap(callertune);
+void SoundManager::fields(FieldVisitor& f) {
+    f("soundSource", soundSource, required);
+    f("mainMenuSound", mainMenuSound, required);
+    f("GarageSound", GarageSound, required);
+    f("gamePlaySound", gamePlaySound, required);
+    f("callertune", callertune, required);
+    f.shown("instance", instance == this);
+    const char* music = "none";
+    if (mainMenuSound && mainMenuSound->activeSelf()) music = "mainMenuSound";
+    if (GarageSound && GarageSound->activeSelf()) music = "GarageSound";
+    if (gamePlaySound && gamePlaySound->activeSelf()) music = "gamePlaySound";
+    f.shown("music", music);
+    f.shown("ringing", callertune && callertune->activeSelf());
 }
 
 const OperationTable& SoundManager::operations() const {
@@ -90,16 +95,6 @@ const OperationTable& SoundManager::operations() const {
                   }},
     };
     return table;
-}
-
-void SoundManager::describe(nlohmann::json& out) const {
-    out["instance"] = instance == this;
-    const char* music = "none";
-    if (mainMenuSound && mainMenuSound->activeSelf()) music = "mainMenuSound";
-    if (GarageSound && GarageSound->activeSelf()) music = "GarageSound";
-    if (gamePlaySound && gamePlaySound->activeSelf()) music = "gamePlaySound";
-    out["music"] = music;
-    out["callertune"] = callertune && callertune->activeSelf();
 }
 
 }  // namespace cc

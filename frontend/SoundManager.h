@@ -36,10 +36,9 @@ class SoundManager final : public Behaviour {
     // The click every screen makes: buttonMainSound of the instance, if there is one.
     static void playButtonClick();
 
-    void remapRefs(const CloneMap& map) override;
     // onButtonClickSound takes the name of one of the clips above: buttonMainSound, Dog or Cat.
     const OperationTable& operations() const override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     void playOnly(const Ref<GameObject>& music);

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
 #include "ads/MaxSDK_Handler.h"
 #include "frontend/LoadScene.h"
 #include "frontend/SoundManager.h"

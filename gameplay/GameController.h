@@ -141,8 +141,7 @@ class GameController final : public Behaviour {
     CarController* chosenVehicle() const;
 
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     static constexpr const char* kTickName = "GameTimer";

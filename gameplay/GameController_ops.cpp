@@ -1,46 +1,8 @@
-// GameController's operation table, reference remapping and console view.
-#include <nlohmann/json.hpp>
-
+// GameController's operation table and field list.
 #include "ads/MaxSDK_Handler.h"
 #include "gameplay/GameController.h"
 
 namespace cc {
-
-void Game_Dialogues::remapRefs(const CloneMap& map) {
-    for (Ref<GameObject>* r : {&levelCompleteText,
-                               &LevelComplete,
-                               &levelFailedText,
-                               &LevelFailed,
-                               &gameCompleteRewardCoinsObj,
-                               &gameCompleteRewardGemsObj,
-                               &doubleRewardBtn,
-                               &PauseMenu,
-                               &LoadingScreen,
-                               &Timer,
-                               &objectivePanel,
-                               &objectivePanel_Woodramp,
-                               &objectivePanel_NosCollect,
-                               &objectivePanel_CASHCollect,
-                               &objectivePanel_GASCollect,
-                               &objectivePanel_SPEEDONE,
-                               &objectivePanel_SPEEDTWO,
-                               &objectivePanel_SPEEDTHREE,
-                               &objPanel_Specific_Car_One,
-                               &objPanel_Specific_Car_Two,
-                               &objPanel_Specific_Car_THREE,
-                               &objPanel_Specific_Car_Four,
-                               &objPanel_Specific_Car_FIVE,
-                               &objPanel_SpecificPet_Pussy,
-                               &objPanel_SpecificPet_PITBULL,
-                               &objPanel_SpecificPet_DOBERMAN,
-                               &objPanel_Driving,
-                               &objPanel_Driving_Two,
-                               &objPanel_Driving_Three,
-                               &objPanel_Driving_Four})
-        map.remap(*r);
-    for (Ref<Text>* r : {&levelCompleteGem, &levelCompleteReward, &Timer_txt, &objectiveText})
-        map.remap(*r);
-}
 
 const OperationTable& GameController::operations() const {
     using GC = GameController;
@@ -102,49 +64,106 @@ const OperationTable& GameController::operations() const {
     return table;
 }
 
-void GameController::remapRefs(const CloneMap& map) {
-    map.remap(players);
-    for (auto* list : {&levels, &MegaRams_Levels, &Race_Levels, &WoodRamp_Levels})
-        for (Level_Data& record : *list) record.remapRefs(map);
-    Game_Elements.remapRefs(map);
-    map.remap(volumeSlider);
-    for (Ref<GameObject>* r : {&Env, &Timeline, &TpsCam, &StarterTriggers, &Collectable,
-                               &SpeedCheck, &ObjectiveMisiionToy, &ExitBtn, &ParkComple,
-                               &StartTimer, &Traffic_Holder, &T_M, &CharPlayer, &Rcc_cam})
-        map.remap(*r);
-    for (Ref<CanvasGroup>* r : {&MyCanvas, &MyCanvasTps, &Hud}) map.remap(*r);
-    map.remap(MissionCars);
-    map.remap(handler);
+void Level_Data::fields(FieldVisitor& f) {
+    // Without a spawn point the vehicle stays where it is.
+    f("LevelObject", LevelObject, required);
+    f("SpawnPoint", SpawnPoint);
+    f.shown("active", LevelObject && LevelObject->activeSelf());
+    f("Objectives", Objectives);
+    f("isTimeBased", isTimeBased);
+    f("Minutes", Minutes);
+    f("Seconds", Seconds);
+    f("isRewardBase", isRewardBase);
+    f("coinReward", coinReward);
+    f("gemReward", gemReward);
 }
 
-namespace {
-nlohmann::json describeLevels(const std::vector<Level_Data>& list) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const Level_Data& r : list)
-        out.push_back({{"LevelObject", r.LevelObject ? r.LevelObject->name : ""},
-                       {"active", r.LevelObject && r.LevelObject->activeSelf()},
-                       {"isTimeBased", r.isTimeBased},
-                       {"isRewardBase", r.isRewardBase},
-                       {"coinReward", r.coinReward}});
-    return out;
+void Game_Dialogues::fields(FieldVisitor& f) {
+    // The completion and failure flow shows these at every level end; the
+    // offer panels and HUD objects are optional, a missing one is skipped.
+    f("levelCompleteText", levelCompleteText, required);
+    f("LevelComplete", LevelComplete, required);
+    f("levelFailedText", levelFailedText, required);
+    f("LevelFailed", LevelFailed, required);
+    f("levelCompleteGem", levelCompleteGem);
+    f("levelCompleteReward", levelCompleteReward);
+    f("gameCompleteRewardCoinsObj", gameCompleteRewardCoinsObj, required);
+    f("gameCompleteRewardGemsObj", gameCompleteRewardGemsObj);
+    f("doubleRewardBtn", doubleRewardBtn, required);
+    f("PauseMenu", PauseMenu);
+    f("LoadingScreen", LoadingScreen);
+    f("Timer", Timer);
+    f("Timer_txt", Timer_txt);
+    f("objectivePanel", objectivePanel);
+    f("objectivePanel_Woodramp", objectivePanel_Woodramp);
+    f("objectivePanel_NosCollect", objectivePanel_NosCollect);
+    f("objectivePanel_CASHCollect", objectivePanel_CASHCollect);
+    f("objectivePanel_GASCollect", objectivePanel_GASCollect);
+    f("objectivePanel_SPEEDONE", objectivePanel_SPEEDONE);
+    f("objectivePanel_SPEEDTWO", objectivePanel_SPEEDTWO);
+    f("objectivePanel_SPEEDTHREE", objectivePanel_SPEEDTHREE);
+    f("objPanel_Specific_Car_One", objPanel_Specific_Car_One);
+    f("objPanel_Specific_Car_Two", objPanel_Specific_Car_Two);
+    f("objPanel_Specific_Car_THREE", objPanel_Specific_Car_THREE);
+    f("objPanel_Specific_Car_Four", objPanel_Specific_Car_Four);
+    f("objPanel_Specific_Car_FIVE", objPanel_Specific_Car_FIVE);
+    f("objPanel_SpecificPet_Pussy", objPanel_SpecificPet_Pussy);
+    f("objPanel_SpecificPet_PITBULL", objPanel_SpecificPet_PITBULL);
+    f("objPanel_SpecificPet_DOBERMAN", objPanel_SpecificPet_DOBERMAN);
+    f("objPanel_Driving", objPanel_Driving);
+    f("objPanel_Driving_Two", objPanel_Driving_Two);
+    f("objPanel_Driving_Three", objPanel_Driving_Three);
+    f("objPanel_Driving_Four", objPanel_Driving_Four);
+    f("objectiveText", objectiveText);
 }
-}  // namespace
 
-void GameController::describe(nlohmann::json& out) const {
-    out["instance"] = instance == this;
-    out["players"] = players.size();
-    out["playersLeft"] = playersLeft();
-    out["isTimerEnabled"] = isTimerEnabled;
-    out["PlayingMission"] = PlayingMission;
-    out["TimerPaused"] = TimerPaused;
-    out["LevelTime"] = LevelTime;
-    out["time"] = time;
-    out["handler"] = bool(handler);
-    out["inCar"] = inCar;
-    out["levels"] = describeLevels(levels);
-    out["Race_Levels"] = describeLevels(Race_Levels);
-    out["MegaRams_Levels"] = describeLevels(MegaRams_Levels);
-    out["WoodRamp_Levels"] = describeLevels(WoodRamp_Levels);
+void GameController::fields(FieldVisitor& f) {
+    f.shown("instance", instance == this);
+    f("PreviousScene", PreviousScene);
+    f("MainMenu", MainMenu);
+    // Start-up removes every vehicle but the chosen one: entries go empty.
+    f("players", players);
+    f.shown("playersLeft", playersLeft());
+    f("playableLevels", playableLevels);
+    f("playableDriftLevels", playableDriftLevels);
+    f("playableRaceLevels", playableRaceLevels);
+    f("playableWOODRAMPLevels", playableWOODRAMPLevels);
+    f("levels", levels);
+    f("MegaRams_Levels", MegaRams_Levels);
+    f("Race_Levels", Race_Levels);
+    f("WoodRamp_Levels", WoodRamp_Levels);
+    f("Game_Elements", Game_Elements);
+    f("minutes", minutes);
+    f("seconds", seconds);
+    f("time", time);
+    f("volumeSlider", volumeSlider);
+    f("isTimerEnabled", isTimerEnabled);
+    f("PlayingMission", PlayingMission);
+    f("TimerPaused", TimerPaused);
+    f("LevelTime", LevelTime);
+    f("Env", Env);
+    f("Timeline", Timeline);
+    f("TpsCam", TpsCam);
+    f("MyCanvas", MyCanvas);
+    f("MyCanvasTps", MyCanvasTps);
+    f("Hud", Hud);
+    f("StarterTriggers", StarterTriggers, required);
+    f("Collectable", Collectable);
+    f("SpeedCheck", SpeedCheck);
+    f("ObjectiveMisiionToy", ObjectiveMisiionToy);
+    f("ExitBtn", ExitBtn);
+    f("ParkComple", ParkComple);
+    f("StartTimer", StartTimer);
+    f("MissionCars", MissionCars);
+    f("handler", handler);  // found at start-up
+    f("Traffic_Holder", Traffic_Holder);
+    f("T_M", T_M);
+    f("fadeDuration", fadeDuration);
+    f("CharPlayer", CharPlayer);
+    f("Rcc_cam", Rcc_cam);
+    f("inCar", inCar);
+    f("InBike", InBike);
+    f("InHeli", InHeli);
 }
 
 }  // namespace cc

@@ -41,7 +41,7 @@ struct Game_Dialogues {
     Ref<GameObject> objPanel_Driving_Four;
     Ref<Text> objectiveText;
 
-    void remapRefs(const CloneMap& map);
+    void fields(FieldVisitor& f);
 };
 
 }  // namespace cc

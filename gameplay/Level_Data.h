@@ -17,10 +17,7 @@ struct Level_Data {
     int coinReward = 0;
     int gemReward = 0;  // declared for the level; nothing pays it
 
-    void remapRefs(const CloneMap& map) {
-        map.remap(LevelObject);
-        map.remap(SpawnPoint);
-    }
+    void fields(FieldVisitor& f);
 };
 
 }  // namespace cc

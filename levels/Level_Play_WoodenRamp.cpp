@@ -1,7 +1,5 @@
 #include "levels/Level_Play_WoodenRamp.h"
 
-#include <nlohmann/json.hpp>
-
 #include "gameplay/GameController.h"
 
 namespace cc {
@@ -11,9 +9,9 @@ void Level_Play_WoodenRamp::countdownRanOut() {
     if (GameController* gc = GameController::instance) gc->AcceptMissionWoodRamp();
 }
 
-void Level_Play_WoodenRamp::describe(nlohmann::json& out) const {
-    StartZone::describe(out);
-    out["accepted"] = accepted;
+void Level_Play_WoodenRamp::fields(FieldVisitor& f) {
+    StartZone::fields(f);
+    f("accepted", accepted);
 }
 
 }  // namespace cc

@@ -15,7 +15,7 @@ class Level_Play_WoodenRamp final : public StartZoneOf<Level_Play_WoodenRamp> {
     // Cleared by the wooden-ramp start; nothing sets it.
     bool accepted = false;
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void countdownRanOut() override;

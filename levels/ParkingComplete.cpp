@@ -1,7 +1,5 @@
 #include "levels/ParkingComplete.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ads/MaxSDK_Handler.h"
 #include "levels/current_car.h"
 #include "levels/level_helpers.h"

@@ -1,7 +1,5 @@
 #include "levels/ParkingSpot.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
@@ -24,9 +22,9 @@ void ParkingSpot::Start() {
     material->setTexture(Material::kEmissionMap, textures[size_t(index)]);
 }
 
-void ParkingSpot::describe(nlohmann::json& out) const {
-    out["speed"] = speed;
-    out["textures"] = textures;
+void ParkingSpot::fields(FieldVisitor& f) {
+    f("textures", textures);
+    f("speed", speed);
 }
 
 }  // namespace cc

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/engine.h"
 
 namespace cc {
@@ -18,7 +16,7 @@ class ParkingSpot final : public Behaviour {
     float speed = 1;                    // the animator's playback rate
 
     void Start() override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 }  // namespace cc

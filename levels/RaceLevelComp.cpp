@@ -1,7 +1,5 @@
 #include "levels/RaceLevelComp.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ads/MaxSDK_Handler.h"
 #include "gameplay/GameController.h"
 #include "levels/level_helpers.h"
@@ -59,14 +57,11 @@ void RaceLevelComp::fail() {
     });
 }
 
-void RaceLevelComp::remapRefs(const CloneMap& map) {
-    map.remap(RacingTrack);
-}
-
-void RaceLevelComp::describe(nlohmann::json& out) const {
-    out["playerEntered"] = playerEntered;
-    out["aiEntered"] = aiEntered;
-    out["levelEnded"] = levelEnded;
+void RaceLevelComp::fields(FieldVisitor& f) {
+    f("playerEntered", playerEntered);
+    f("aiEntered", aiEntered);
+    f("levelEnded", levelEnded);
+    f("RacingTrack", RacingTrack, required);
 }
 
 }  // namespace cc

@@ -1,8 +1,6 @@
 #pragma once
 // The race finish line: whoever crosses first, the player or an opponent,
 // decides the race. Decides one race per scene load; its flags never clear.
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/engine.h"
 
 namespace cc {
@@ -22,8 +20,7 @@ class RaceLevelComp final : public Behaviour {
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     void win();

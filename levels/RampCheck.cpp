@@ -1,7 +1,5 @@
 #include "levels/RampCheck.h"
 
-#include <nlohmann/json.hpp>
-
 namespace cc {
 
 void RampCheck::Start() {
@@ -12,10 +10,10 @@ void RampCheck::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void RampCheck::describe(nlohmann::json& out) const {
-    out["instance"] = Instance == this;
-    out["InAirStunt"] = InAirStunt;
-    out["TimeToComplete"] = TimeToComplete;
+void RampCheck::fields(FieldVisitor& f) {
+    f("InAirStunt", InAirStunt);
+    f("TimeToComplete", TimeToComplete);
+    f.shown("instance", Instance == this);
 }
 
 }  // namespace cc

@@ -2,8 +2,6 @@
 // Finish of an air-stunt ramp: the level completes TimeToComplete seconds
 // after the car enters. InAirStunt and Instance are kept as plain state;
 // nothing reads them yet.
-#include <nlohmann/json_fwd.hpp>
-
 #include "levels/DelayedLevelComplete.h"
 
 namespace cc {
@@ -18,7 +16,7 @@ class RampCheck final : public DelayedLevelComplete {
 
     void Start() override;
     void OnDestroy() override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     double completionDelay() const override { return TimeToComplete; }

@@ -1,7 +1,5 @@
 #include "levels/RampComplete.h"
 
-#include <nlohmann/json.hpp>
-
 #include "levels/current_car.h"
 #include "levels/level_helpers.h"
 #include "platform/log.h"
@@ -24,13 +22,9 @@ void RampComplete::OnTriggerEnter(Collider& other) {
     });
 }
 
-void RampComplete::remapRefs(const CloneMap& map) {
-    map.remap(Car);
-}
-
-void RampComplete::describe(nlohmann::json& out) const {
-    out["OneTime"] = OneTime;
-    out["Car"] = Car ? Car->gameObject().name : "";
+void RampComplete::fields(FieldVisitor& f) {
+    f("Car", Car);  // the car that entered, found then
+    f("OneTime", OneTime);
 }
 
 }  // namespace cc

@@ -1,8 +1,6 @@
 #pragma once
 // The ramp finish of a free-drive level: the car is held still while the
 // finish panel comes up, and the finish pays once per scene load.
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -18,8 +16,7 @@ class RampComplete final : public Behaviour {
 
     void OnTriggerEnter(Collider& other) override;
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 }  // namespace cc

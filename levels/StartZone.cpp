@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "gameplay/GameController.h"
 #include "levels/level_helpers.h"
 
@@ -61,15 +59,12 @@ const OperationTable& StartZone::operations() const {
     return table;
 }
 
-void StartZone::remapRefs(const CloneMap& map) {
-    map.remap(Timer);
-}
-
-void StartZone::describe(nlohmann::json& out) const {
-    out["instance"] = isInstance();
-    out["TimeRem"] = TimeRem;
-    out["TimerReset"] = TimerReset;
-    out["Timer"] = Timer ? Timer->text : "";
+void StartZone::fields(FieldVisitor& f) {
+    f("Timer", Timer, required);
+    f("TimeRem", TimeRem);
+    f("TimerReset", TimerReset);
+    f.shown("instance", isInstance());
+    f.shown("TimerText", Timer ? Timer->text : std::string());
 }
 
 }  // namespace cc

@@ -3,8 +3,6 @@
 // tenth and shows the mode's prompt while the zone's own label counts down;
 // leaving (anything leaving: there is no tag test) or declining puts it all
 // back. The four zone classes differ only in their Kind.
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -28,8 +26,7 @@ class StartZone : public Behaviour {
     void declin();
 
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     // Which GameController panel serves as the zone's prompt.

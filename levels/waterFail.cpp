@@ -1,7 +1,5 @@
 #include "levels/waterFail.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ads/MaxSDK_Handler.h"
 #include "gameplay/GameController.h"
 #include "levels/current_car.h"
@@ -86,15 +84,11 @@ const OperationTable& waterFail::operations() const {
     return table;
 }
 
-void waterFail::remapRefs(const CloneMap& map) {
-    map.remap(spawnPoint);
-    map.remap(Defeat_panel);
-    map.remap(carController);
-}
-
-void waterFail::describe(nlohmann::json& out) const {
-    out["Onetime"] = Onetime;
-    out["carController"] = carController ? carController->gameObject().name : "";
+void waterFail::fields(FieldVisitor& f) {
+    f("Onetime", Onetime);
+    f("spawnPoint", spawnPoint, required);
+    f("Defeat_panel", Defeat_panel, required);
+    f("carController", carController);  // caught at run time
 }
 
 }  // namespace cc

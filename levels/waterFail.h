@@ -4,8 +4,6 @@
 // the bike or the helicopter falling in with no car at hand leads to the
 // failure dialog instead, unless this zone has caught a car before: then that
 // car is released. Can fire again once its defeat step has run.
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/engine.h"
 
 namespace cc {
@@ -33,8 +31,7 @@ class waterFail final : public Behaviour {
     void waterfail();
 
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     void catchCar(Collider& other);

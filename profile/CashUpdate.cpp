@@ -43,9 +43,12 @@ void CashUpdate::updateCash() {
     }
 }
 
-void CashUpdate::remapRefs(const CloneMap& map) {
-    map.remap(CashText);
-    map.remap(GemsText);
+void CashUpdate::fields(FieldVisitor& f) {
+    // One of the two is set: the label of the balance it shows.
+    f("CashText", CashText);
+    f("GemsText", GemsText);
+    f("cash", cash);
+    f("gems", gems);
 }
 
 const OperationTable& CashUpdate::operations() const {

@@ -18,11 +18,11 @@ class CashUpdate : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    void remapRefs(const CloneMap& map) override;
 
     void updateCash();
 
     const OperationTable& operations() const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     Notification* followed();

@@ -1,7 +1,5 @@
 #include "content/gameplay/zone_prompt.h"
 
-#include <nlohmann/json.hpp>
-
 #include "gameplay/GameController.h"
 #include "levels/StartZone.h"
 #include "platform/ui.h"
@@ -57,15 +55,14 @@ const OperationTable& ZonePrompt::operations() const {
     return table;
 }
 
-void ZonePrompt::remapRefs(const CloneMap& map) {
-    map.remap(zone);
-    map.remap(panel);
-}
-
-void ZonePrompt::describe(nlohmann::json& out) const {
-    out["operation"] = operation;
-    out["level"] = level;
-    out["offered"] = offered_;
+void ZonePrompt::fields(FieldVisitor& f) {
+    f("zone", zone, required);
+    f("panel", panel, required);
+    f("ownsPanel", ownsPanel);
+    f("operation", operation);
+    f("level", level);
+    f("objective", objective);
+    f.shown("offered", offered_);
 }
 
 }  // namespace cc

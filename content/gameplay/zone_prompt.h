@@ -26,8 +26,7 @@ class ZonePrompt final : public Behaviour {
     void Play();
 
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     void takePanel();
