@@ -80,7 +80,8 @@ Canvas* Canvas::of(const GameObject& object) {
 void Canvas::fields(FieldVisitor& f) {
     f("sortingOrder", sortingOrder);
     f("referenceResolution", referenceResolution);
-    f.shown("renderMode", renderMode == RenderMode::WorldSpace ? "WorldSpace" : "ScreenSpaceOverlay");
+    f.shown("renderMode",
+            renderMode == RenderMode::WorldSpace ? "WorldSpace" : "ScreenSpaceOverlay");
 }
 
 float CanvasGroup::alphaOf(const GameObject& object) {
