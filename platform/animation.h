@@ -38,7 +38,7 @@ class Animator final : public Behaviour {
     double stateTime() const { return stateTime_; }
 
     void Update() override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     struct Trigger {
@@ -86,8 +86,7 @@ class PlayableDirector final : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     PlayState state_ = PlayState::Stopped;
@@ -98,6 +97,12 @@ struct AnimationClipInfo {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
+
+    void fields(FieldVisitor& f) {
+        f("name", name);
+        f("length", length);
+        f("loop", loop);
+    }
 };
 
 // Plays one of a few named clips on its object (props, doors).
@@ -123,7 +128,7 @@ class Animation final : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     const AnimationClipInfo* find(std::string_view name) const;

@@ -60,7 +60,7 @@ class AudioSource final : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;  // stops
     void Update() override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     bool playing_ = false;

@@ -20,7 +20,7 @@ class FollowCamera : public Behaviour {
     void snap();
     void OnEnable() override { followed_ = nullptr; }
     void LateUpdate() override;
-    void remapRefs(const CloneMap& map) override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     FollowCamera(float distance, float height, float lookHeight, float followRate)

@@ -61,8 +61,7 @@ class LoadingScreenCanvas : public Behaviour {
     static LoadingScreenCanvas& create(World& world, std::string name = "LoadingScreenCanvas");
 
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     virtual void onLoadStarted(const std::string& /*scene*/) {}
@@ -95,8 +94,7 @@ class SceneLoader : public Behaviour {
     void LoadScene();
 
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override { map.remap(loadingScreen); }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 }  // namespace cc

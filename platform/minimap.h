@@ -34,8 +34,7 @@ class MiniMapCamera final : public Behaviour {
     // The child camera, made on creation if there is none.
     Camera* camera() const { return camera_.get(); }
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void Awake() override;
@@ -58,8 +57,7 @@ class MiniMapRenderer final : public Behaviour {
     void showMap(MiniMapCamera* map);
     MiniMapCamera* shownMap() const { return shown_.get(); }
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     Ref<MiniMapCamera> shown_;
@@ -93,8 +91,7 @@ class MiniMapRoute final : public Behaviour {
     const NavMeshPath& path() const { return path_; }
 
     const OperationTable& operations() const override;
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void Awake() override;

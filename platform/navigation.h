@@ -35,6 +35,22 @@ struct NavMeshBuildSettings {
     std::uint32_t layerMask = ~0u;
     // Builds only inside this box; zero extents build around all the geometry.
     Bounds bounds;
+
+    void fields(FieldVisitor& f) {
+        f("agentRadius", agentRadius);
+        f("agentHeight", agentHeight);
+        f("agentMaxClimb", agentMaxClimb);
+        f("agentMaxSlope", agentMaxSlope);
+        f("cellSize", cellSize);
+        f("cellHeight", cellHeight);
+        f("tileSize", tileSize);
+        f("minRegionArea", minRegionArea);
+        f("mergeRegionArea", mergeRegionArea);
+        f("edgeMaxLength", edgeMaxLength);
+        f("edgeMaxError", edgeMaxError);
+        f("layerMask", layerMask);
+        f("bounds", bounds);
+    }
 };
 
 // Triangles in world space.
@@ -113,7 +129,7 @@ class NavMeshSurface final : public Behaviour {
     static NavMeshSurface* find(const World& world);
 
     const OperationTable& operations() const override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void Start() override;

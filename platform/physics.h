@@ -58,6 +58,11 @@ struct Bounds {
         const Vec3 e = extents + o.extents;
         return d.x <= e.x && d.y <= e.y && d.z <= e.z;
     }
+
+    void fields(FieldVisitor& f) {
+        f("center", center);
+        f("extents", extents);
+    }
 };
 
 // One contact that started this step, as seen from the receiving side.
@@ -169,7 +174,7 @@ class Rigidbody final : public Behaviour {
     void resetCenterOfMass();
     Vec3 worldCenterOfMass() const;
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void OnEnable() override;
@@ -214,7 +219,7 @@ class Collider : public Behaviour {
     Rigidbody* attachedRigidbody() const;
 
     virtual ColliderShape shape() const = 0;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void OnEnable() override;
@@ -235,7 +240,7 @@ class BoxCollider final : public Collider {
     Vec3 size() const { return size_; }
     void setSize(Vec3 size);
     ColliderShape shape() const override { return ColliderShape::Box; }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     Vec3 size_{1.0f};
@@ -247,7 +252,7 @@ class SphereCollider final : public Collider {
     float radius() const { return radius_; }
     void setRadius(float r);
     ColliderShape shape() const override { return ColliderShape::Sphere; }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     float radius_ = 0.5f;
@@ -266,7 +271,7 @@ class CapsuleCollider final : public Collider {
     Axis direction() const { return direction_; }
     void setDirection(Axis axis);
     ColliderShape shape() const override { return ColliderShape::Capsule; }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     float radius_ = 0.5f;
@@ -291,7 +296,7 @@ class MeshCollider final : public Collider {
     bool convex() const { return convex_; }
     void setConvex(bool on);
     ColliderShape shape() const override { return ColliderShape::Mesh; }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     std::shared_ptr<const Mesh> mesh_;  // immutable, so copies may share it
@@ -322,7 +327,7 @@ class Joint : public Behaviour {
     void setBreakForce(float newtons);
     bool broken() const { return broken_; }
 
-    void remapRefs(const CloneMap& map) override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void OnEnable() override;
@@ -350,10 +355,18 @@ class HingeJoint final : public Joint {
     struct Limits {
         float min = 0;  // degrees
         float max = 0;
+        void fields(FieldVisitor& f) {
+            f("min", min);
+            f("max", max);
+        }
     };
     struct Motor {
         float targetVelocity = 0;  // degrees per second
         float force = 0;           // N·m
+        void fields(FieldVisitor& f) {
+            f("targetVelocity", targetVelocity);
+            f("force", force);
+        }
     };
     // Local to this object.
     Vec3 axis() const { return axis_; }
@@ -368,6 +381,8 @@ class HingeJoint final : public Joint {
     void setMotor(Motor motor);
     // Rotation of this body about the axis since the joint took hold, degrees.
     float angle() const;
+
+    void fields(FieldVisitor& f) override;
 
   private:
     friend class detail::BulletPhysics;

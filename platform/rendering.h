@@ -62,7 +62,8 @@ class Material {
     void disableKeyword(std::string_view keyword);
     bool isKeywordEnabled(std::string_view keyword) const;
 
-    void describe(nlohmann::json& out) const;
+    // Shown inside each renderer's "materials" (not a component of its own).
+    void fields(FieldVisitor& f);
 
   private:
     struct Placement {
@@ -107,8 +108,7 @@ class Renderer : public Component {
     // changes show on this renderer only. Null when out of range or unset.
     MaterialPtr material(std::size_t index = 0);
 
-  protected:
-    void describeRenderer(nlohmann::json& out) const;
+    void fields(FieldVisitor& f) override;
 
   private:
     bool enabled_ = true;
@@ -125,7 +125,7 @@ class MeshRenderer final : public Renderer {
     Vec3 size{1.0f};         // extent in local units, before the transform's scale
     std::string customMesh;  // mesh name, for MeshKind::Custom
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 class SpriteRenderer final : public Renderer {
@@ -136,7 +136,7 @@ class SpriteRenderer final : public Renderer {
     bool flipX = false;
     bool flipY = false;
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 enum class LineTextureMode { Stretch, Tile };
@@ -152,7 +152,7 @@ class LineRenderer final : public Renderer {
     bool useWorldSpace = true;
     LineTextureMode textureMode = LineTextureMode::Stretch;
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 struct ScreenRay {
@@ -193,7 +193,7 @@ class Camera final : public Behaviour {
     // The first enabled camera on an active object tagged "MainCamera".
     static Camera* main(const World& world);
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 enum class LightType { Directional, Point, Spot };
@@ -209,7 +209,7 @@ class Light final : public Behaviour {
     float spotAngle = 30.0f;  // degrees
     LightShadows shadows = LightShadows::None;
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 // Depth-of-field image effect on a camera's object.
@@ -219,7 +219,7 @@ class DepthOfField final : public Behaviour {
     float focalLength = 10.0f;  // distance in front of the camera that is sharp, world units
     float aperture = 0.5f;      // blur strength away from it, 0..1
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 // Graphics quality presets, chosen by name ("Low", "Medium", "High") or index.
@@ -244,7 +244,7 @@ class QualitySettings final : public Component {
     bool setLevel(int index);
     bool setLevel(std::string_view name);
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     int level_ = 1;

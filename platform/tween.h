@@ -39,8 +39,7 @@ class ScaleTween final : public Behaviour {
     bool running() const { return running_; }
     Event<> onComplete;  // fires once the target is reached
 
-    void remapRefs(const CloneMap& map) override { onComplete.remapRefs(map); }
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void Update() override;

@@ -21,7 +21,7 @@ class RectTransform final : public Component {
     // Relative to the top left of the nearest RectTransform above, or of the canvas.
     Rect rect;
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 // An object's rectangle in reference pixels from its canvas's top left: its own
@@ -41,7 +41,7 @@ class Canvas final : public Behaviour {
     // The canvas a UI object draws on: the nearest one at or above it.
     static Canvas* of(const GameObject& object);
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 // Fades and locks whole panels. Only enabled groups count; a group that ignores
@@ -59,7 +59,7 @@ class CanvasGroup final : public Behaviour {
     static bool allowsInteraction(const GameObject& object);
     static bool allowsPointer(const GameObject& object);
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 // Something drawn on a canvas.
@@ -68,8 +68,7 @@ class Graphic : public Behaviour {
     Color color = Color::white();
     bool raycastTarget = true;  // takes the pointer
 
-  protected:
-    void describeGraphic(nlohmann::json& out) const;
+    void fields(FieldVisitor& f) override;
 };
 
 // clang-format off
@@ -89,7 +88,7 @@ class Text final : public Graphic {
     bool richText = true;
     std::string font;  // empty: the front end's default font
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
@@ -111,7 +110,7 @@ class Image final : public Graphic {
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     float fillAmount_ = 1.0f;
@@ -129,8 +128,7 @@ class Selectable : public Behaviour {
     // the pointer pass through. Interactable or not.
     bool receivesPointer() const;
 
-  protected:
-    void describeSelectable(nlohmann::json& out) const;
+    void fields(FieldVisitor& f) override;
 };
 
 class Button final : public Selectable {
@@ -154,8 +152,7 @@ class Button final : public Selectable {
     bool isPressed() const { return pressed_; }
 
     void OnDisable() override;  // lets go without an up event
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     bool pressed_ = false;
@@ -173,8 +170,7 @@ class Toggle final : public Selectable {
     // Flips the state while isInteractable(); returns whether it did.
     bool click();
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     bool isOn_ = true;
@@ -201,8 +197,7 @@ class Slider final : public Selectable {
     float normalizedValue() const;
     void setNormalizedValue(float t);
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     float clampValue(float v) const;
@@ -238,8 +233,7 @@ class InputField final : public Selectable {
     void endEdit();
 
     void OnDisable() override;  // drops the focus
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     std::string text_;
@@ -257,7 +251,7 @@ class TextMesh final : public Component {
     int fontSize = 0;            // 0: the font's own size
     TextAnchor anchor = TextAnchor::MiddleCenter;
 
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 };
 
 // A one-shot particle effect on a canvas (coins bursting from a label). How a
@@ -280,7 +274,7 @@ class UIParticleBurst final : public Behaviour {
     double startTime() const { return startedAt_; }  // game time of the last burst
 
     void OnDisable() override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   private:
     int bursts_ = 0;

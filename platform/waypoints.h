@@ -29,6 +29,17 @@ struct WaypointTarget {
     float distance = 0;         // m from the player transform
     bool onScreen = false;      // in front of the camera and inside the screen
     bool visible = false;       // the marker is shown
+
+    void fields(FieldVisitor& f) {
+        f("target", target);
+        f("marker", marker);
+        f("distanceText", distanceText);
+        f("offset", offset);
+        f("screen", screenPosition);
+        f("distance", distance);
+        f("onScreen", onScreen);
+        f("visible", visible);
+    }
 };
 
 class HudWaypointSystem final : public Behaviour {
@@ -55,8 +66,7 @@ class HudWaypointSystem final : public Behaviour {
     // as far in front, on the side (left, right, above, below) the target is.
     static bool project(const Camera& camera, Vec3 world, Vec2 screen, Vec2& out);
 
-    void remapRefs(const CloneMap& map) override;
-    void describe(nlohmann::json& out) const override;
+    void fields(FieldVisitor& f) override;
 
   protected:
     void LateUpdate() override;

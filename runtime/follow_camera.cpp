@@ -28,8 +28,12 @@ void FollowCamera::LateUpdate() {
     transform().lookAt(target->position() + kUp * lookHeight);
 }
 
-void FollowCamera::remapRefs(const CloneMap& map) {
-    map.remap(target);
+void FollowCamera::fields(FieldVisitor& f) {
+    f("target", target);
+    f("distance", distance);
+    f("height", height);
+    f("lookHeight", lookHeight);
+    f("followRate", followRate);
 }
 
 }  // namespace cc

@@ -1,6 +1,4 @@
 // The scene's navigation mesh.
-#include <nlohmann/json.hpp>
-
 #include "platform/navigation.h"
 
 namespace cc {
@@ -37,10 +35,11 @@ const OperationTable& NavMeshSurface::operations() const {
     return table;
 }
 
-void NavMeshSurface::describe(nlohmann::json& out) const {
-    out["built"] = mesh_->built();
-    out["tiles"] = mesh_->tileCount();
-    out["polygons"] = mesh_->polygonCount();
+void NavMeshSurface::fields(FieldVisitor& f) {
+    f("settings", settings);
+    f.shown("built", mesh_->built());
+    f.shown("tiles", mesh_->tileCount());
+    f.shown("polygons", mesh_->polygonCount());
 }
 
 bool calculatePath(World& world, Vec3 from, Vec3 to, std::uint32_t areaMask, NavMeshPath& out) {

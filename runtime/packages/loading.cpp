@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/loading.h"
 #include "platform/ui.h"
@@ -23,11 +22,17 @@ LoadingScreenCanvas::LoadingScreenCanvas(const LoadingScreenCanvas& o)
       minimumDuration(o.minimumDuration),
       sceneList(o.sceneList) {}
 
-void LoadingScreenCanvas::remapRefs(const CloneMap& map) {
-    map.remap(panel);
-    map.remap(progressBar);
-    map.remap(progressText);
-    map.remap(tipText);
+void LoadingScreenCanvas::fields(FieldVisitor& f) {
+    f("panel", panel);
+    f("progressBar", progressBar);
+    f("progressText", progressText);
+    f("tipText", tipText);
+    f("tips", tips);
+    f("minimumDuration", minimumDuration);
+    f("sceneList", sceneList);
+    f.shown("loading", scene_);
+    f.shown("elapsed", elapsed_);
+    f.shown("progress", shown_);
 }
 
 const OperationTable& LoadingScreenCanvas::operations() const {
@@ -85,12 +90,6 @@ void LoadingScreenCanvas::Update() {
         load_->allowSceneActivation = true;
         onActivation();
     }
-}
-
-void LoadingScreenCanvas::describe(nlohmann::json& out) const {
-    out["loading"] = scene_;
-    out["elapsed"] = elapsed_;
-    out["progress"] = shown_;
 }
 
 LoadingScreenCanvas& LoadingScreenCanvas::of(World& world) {
@@ -153,10 +152,11 @@ const OperationTable& SceneLoader::operations() const {
     return table;
 }
 
-void SceneLoader::describe(nlohmann::json& out) const {
-    out["byName"] = byName;
-    out["sceneName"] = sceneName;
-    out["sceneID"] = sceneID;
+void SceneLoader::fields(FieldVisitor& f) {
+    f("byName", byName);
+    f("sceneName", sceneName);
+    f("sceneID", sceneID);
+    f("loadingScreen", loadingScreen);
 }
 
 }  // namespace cc

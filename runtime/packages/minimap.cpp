@@ -1,8 +1,6 @@
 // Minimap cameras, the map renderer and the route.
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/minimap.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -10,11 +8,6 @@
 namespace cc {
 
 // ---- map cameras --------------------------------------------------------------
-
-void MiniMapCamera::remapRefs(const CloneMap& map) {
-    map.remap(target);
-    map.remap(camera_);
-}
 
 void MiniMapCamera::Awake() {
     Camera* cam = camera_.get();
@@ -61,11 +54,19 @@ void MiniMapCamera::LateUpdate() {
     follow();
 }
 
-void MiniMapCamera::describe(nlohmann::json& out) const {
-    const Transform* t = target ? target.get() : transform().parent();
-    out["target"] = t ? t->gameObject().path() : "";
-    out["height"] = height;
-    out["cameraEnabled"] = camera_ && camera_->enabled();
+void MiniMapCamera::fields(FieldVisitor& f) {
+    // Left empty it follows its parent, and shows which one.
+    if (target)
+        f("target", target);
+    else
+        f.shown("target", transform().parent() ? transform().parent()->gameObject().path() : "");
+    f("height", height);
+    f("orthographicSize", orthographicSize);
+    f("rotateWithTarget", rotateWithTarget);
+    f("texture", texture);
+    // Kept once found or made, so a copy's must point at the copy's child.
+    f("camera", camera_);
+    f.shown("cameraEnabled", camera_ && camera_->enabled());
 }
 
 // ---- renderer -----------------------------------------------------------------
@@ -77,22 +78,12 @@ void MiniMapRenderer::showMap(MiniMapCamera* map) {
     if (Image* img = mapImage.get()) img->sprite = map ? map->texture : std::string();
 }
 
-void MiniMapRenderer::remapRefs(const CloneMap& map) {
-    map.remap(mapImage);
-    map.remap(shown_);
-}
-
-void MiniMapRenderer::describe(nlohmann::json& out) const {
-    out["shown"] = shown_ ? shown_->gameObject().path() : "";
+void MiniMapRenderer::fields(FieldVisitor& f) {
+    f("mapImage", mapImage);
+    f("shown", shown_);
 }
 
 // ---- route --------------------------------------------------------------------
-
-void MiniMapRoute::remapRefs(const CloneMap& map) {
-    map.remap(startPoint);
-    map.remap(destination);
-    map.remap(line);
-}
 
 const OperationTable& MiniMapRoute::operations() const {
     static const OperationTable table{op("CalculateAndShow", &MiniMapRoute::CalculateAndShow),
@@ -141,14 +132,18 @@ void MiniMapRoute::Update() {
     if (sinceCalc_ >= recalculateInterval) recalculate();
 }
 
-void MiniMapRoute::describe(nlohmann::json& out) const {
-    out["shown"] = shown_;
-    out["start"] = startPoint ? startPoint->gameObject().path() : "";
-    out["destination"] = destination ? destination->gameObject().path() : "";
-    const char* status[] = {"complete", "partial", "invalid"};
-    out["status"] = status[int(path_.status)];
-    auto& corners = out["corners"] = nlohmann::json::array();
-    for (const Vec3& c : path_.corners) corners.push_back({c.x, c.y, c.z});
+void MiniMapRoute::fields(FieldVisitor& f) {
+    static constexpr const char* kStatus[] = {"complete", "partial", "invalid"};
+    f("start", startPoint);
+    f("destination", destination);
+    f("line", line);
+    f("lineHeight", lineHeight);
+    f("lineWidth", lineWidth);
+    f("recalculateInterval", recalculateInterval);
+    f("areaMask", areaMask);
+    f.shown("shown", shown_);
+    f.shown("status", kStatus[int(path_.status)]);
+    f.shown("corners", path_.corners);
 }
 
 }  // namespace cc

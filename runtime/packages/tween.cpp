@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/tween.h"
 
 namespace cc {
@@ -58,11 +56,14 @@ void ScaleTween::Update() {
     transform().setLocalScale(from_ + (Vec3(target_) - from_) * k);
 }
 
-void ScaleTween::describe(nlohmann::json& out) const {
-    out["running"] = running_;
-    out["target"] = target_;
-    out["duration"] = duration_;
-    out["elapsed"] = elapsed_;
+// The tween is set up by start(): its state is shown, never stored.
+void ScaleTween::fields(FieldVisitor& f) {
+    f("onComplete", onComplete);
+    f.shown("running", running_);
+    f.shown("target", target_);
+    f.shown("duration", duration_);
+    f.shown("elapsed", elapsed_);
+    f.shown("ease", ease_);
 }
 
 }  // namespace cc

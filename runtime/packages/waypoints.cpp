@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -116,25 +115,15 @@ void HudWaypointSystem::LateUpdate() {
     for (auto& w : targets) update(w);
 }
 
-void HudWaypointSystem::remapRefs(const CloneMap& map) {
-    map.remap(playerCamera);
-    map.remap(player);
-    for (auto& w : targets) {
-        map.remap(w.target);
-        map.remap(w.marker);
-        map.remap(w.distanceText);
-    }
-}
-
-void HudWaypointSystem::describe(nlohmann::json& out) const {
-    out["camera"] = playerCamera ? playerCamera->gameObject().path() : "";
-    out["player"] = player ? player->gameObject().path() : "";
-    auto& list = out["targets"] = nlohmann::json::array();
-    for (auto& w : targets)
-        list.push_back({{"target", w.target ? w.target->gameObject().path() : ""},
-                        {"distance", w.distance},
-                        {"screen", {w.screenPosition.x, w.screenPosition.y}},
-                        {"visible", w.visible}});
+void HudWaypointSystem::fields(FieldVisitor& f) {
+    f("camera", playerCamera);
+    f("player", player);
+    f("targets", targets);
+    f("clampToEdges", clampToEdges);
+    f("edgeMargin", edgeMargin);
+    f("hideWithin", hideWithin);
+    f("maxDistance", maxDistance);
+    f("screenSize", screenSize);
 }
 
 }  // namespace cc

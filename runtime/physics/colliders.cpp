@@ -1,7 +1,5 @@
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/log.h"
 #include "runtime/physics/bullet_physics.h"
 
@@ -13,10 +11,6 @@ namespace {
 
 BulletPhysics* backendOf(const Component& c, const void* proxy) {
     return proxy ? BulletPhysics::of(c.world()) : nullptr;
-}
-
-nlohmann::json vec(Vec3 v) {
-    return {v.x, v.y, v.z};
 }
 
 }  // namespace
@@ -63,11 +57,11 @@ Rigidbody* Collider::attachedRigidbody() const {
     return proxy_->body ? proxy_->body->rb : nullptr;
 }
 
-void Collider::describe(nlohmann::json& out) const {
-    out["isTrigger"] = isTrigger_;
-    out["enabled"] = enabled();
-    if (center_ != Vec3(0.0f)) out["center"] = vec(center_);
-    if (Rigidbody* rb = attachedRigidbody()) out["attachedRigidbody"] = rb->gameObject().path();
+// The shape's settings go through setters that rebuild it: shown only.
+void Collider::fields(FieldVisitor& f) {
+    f.shown("isTrigger", isTrigger_);
+    f.shown("center", center_);
+    if (Rigidbody* rb = attachedRigidbody()) f.shown("attachedRigidbody", rb->gameObject().path());
 }
 
 void BoxCollider::setSize(Vec3 size) {
@@ -77,9 +71,9 @@ void BoxCollider::setSize(Vec3 size) {
     shapeChanged();
 }
 
-void BoxCollider::describe(nlohmann::json& out) const {
-    Collider::describe(out);
-    out["size"] = vec(size_);
+void BoxCollider::fields(FieldVisitor& f) {
+    Collider::fields(f);
+    f.shown("size", size_);
 }
 
 void SphereCollider::setRadius(float r) {
@@ -89,9 +83,9 @@ void SphereCollider::setRadius(float r) {
     shapeChanged();
 }
 
-void SphereCollider::describe(nlohmann::json& out) const {
-    Collider::describe(out);
-    out["radius"] = radius_;
+void SphereCollider::fields(FieldVisitor& f) {
+    Collider::fields(f);
+    f.shown("radius", radius_);
 }
 
 void CapsuleCollider::setRadius(float r) {
@@ -114,11 +108,11 @@ void CapsuleCollider::setDirection(Axis axis) {
     shapeChanged();
 }
 
-void CapsuleCollider::describe(nlohmann::json& out) const {
-    Collider::describe(out);
-    out["radius"] = radius_;
-    out["height"] = height_;
-    out["direction"] = int(direction_);
+void CapsuleCollider::fields(FieldVisitor& f) {
+    Collider::fields(f);
+    f.shown("radius", radius_);
+    f.shown("height", height_);
+    f.shown("direction", direction_);
 }
 
 bool MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices) {
@@ -142,10 +136,10 @@ void MeshCollider::setConvex(bool on) {
     shapeChanged();
 }
 
-void MeshCollider::describe(nlohmann::json& out) const {
-    Collider::describe(out);
-    out["convex"] = convex_;
-    out["triangles"] = mesh_ ? mesh_->indices.size() / 3 : 0;
+void MeshCollider::fields(FieldVisitor& f) {
+    Collider::fields(f);
+    f.shown("convex", convex_);
+    f.shown("triangles", mesh_ ? mesh_->indices.size() / 3 : 0);
 }
 
 }  // namespace cc

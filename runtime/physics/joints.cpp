@@ -35,8 +35,14 @@ void Joint::settingsChanged(bool recapture) {
     if (BulletPhysics* b = backendOf(*this, proxy_)) b->jointChanged(*this, recapture);
 }
 
-void Joint::remapRefs(const CloneMap& map) {
-    map.remap(connectedBody_);
+// A copy's body is pointed into the copied tree before the joint takes hold,
+// so the reference is listed as a field; the rest goes through the setters.
+void Joint::fields(FieldVisitor& f) {
+    f("connectedBody", connectedBody_);
+    f.shown("anchor", anchor_);
+    f.shown("enableCollision", enableCollision_);
+    f.shown("breakForce", breakForce_);
+    f.shown("broken", broken_);
 }
 
 void Joint::setConnectedBody(Rigidbody* body) {
@@ -84,6 +90,16 @@ void HingeJoint::setMotor(Motor motor) {
 float HingeJoint::angle() const {
     BulletPhysics* b = BulletPhysics::of(world());
     return b ? b->hingeAngle(*this) : 0.0f;
+}
+
+void HingeJoint::fields(FieldVisitor& f) {
+    Joint::fields(f);
+    f.shown("axis", axis_);
+    f.shown("useLimits", useLimits_);
+    f.shown("limits", limits_);
+    f.shown("useMotor", useMotor_);
+    f.shown("motor", motor_);
+    f.shown("angle", angle());
 }
 
 }  // namespace cc

@@ -1,5 +1,3 @@
-#include <nlohmann/json.hpp>
-
 #include "runtime/physics/bullet_physics.h"
 #include "runtime/physics/conversions.h"
 
@@ -282,18 +280,18 @@ Vec3 Rigidbody::worldCenterOfMass() const {
     return position() + rotation() * centerOfMass();
 }
 
-void Rigidbody::describe(nlohmann::json& out) const {
-    const Vec3 v = velocity();
-    const Vec3 w = angularVelocity();
-    out["mass"] = mass_;
-    out["velocity"] = {v.x, v.y, v.z};
-    out["angularVelocity"] = {w.x, w.y, w.z};
-    out["isKinematic"] = isKinematic_;
-    out["useGravity"] = useGravity_;
-    out["drag"] = drag_;
-    out["angularDrag"] = angularDrag_;
-    out["constraints"] = constraints_;
-    out["sleeping"] = isSleeping();
+// Settings go through their setters, which tell the simulation: shown only.
+void Rigidbody::fields(FieldVisitor& f) {
+    f.shown("mass", mass_);
+    f.shown("velocity", velocity());
+    f.shown("angularVelocity", angularVelocity());
+    f.shown("isKinematic", isKinematic_);
+    f.shown("useGravity", useGravity_);
+    f.shown("drag", drag_);
+    f.shown("angularDrag", angularDrag_);
+    f.shown("constraints", constraints_);
+    f.shown("continuousCollision", continuous_);
+    f.shown("sleeping", isSleeping());
 }
 
 }  // namespace cc

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 namespace cc {
 
 namespace {
@@ -96,15 +94,17 @@ void Animator::Update() {
     stateTime_ += double(world().time().deltaTime) * double(speed);
 }
 
-void Animator::describe(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["speed"] = speed;
-    out["state"] = state_;
-    auto& params = out["parameters"] = nlohmann::json::object();
-    for (auto& [k, v] : floats_) params[k] = v;
-    for (auto& [k, v] : ints_) params[k] = v;
-    for (auto& [k, v] : bools_) params[k] = v;
-    for (auto& [k, v] : triggers_) params[k] = v.set ? "set" : "unset";
+void Animator::fields(FieldVisitor& f) {
+    f("speed", speed);
+    f.shown("state", state_);
+    f.shown("stateTime", stateTime_);
+    // Every parameter by its name, whatever its kind.
+    f.beginGroup("parameters");
+    for (auto& [k, v] : floats_) f.shown(k, v);
+    for (auto& [k, v] : ints_) f.shown(k, v);
+    for (auto& [k, v] : bools_) f.shown(k, v);
+    for (auto& [k, v] : triggers_) f.shown(k, v.set ? "set" : "unset");
+    f.endGroup();
 }
 
 // ---- timeline ---------------------------------------------------------------------------------
@@ -168,18 +168,16 @@ void PlayableDirector::Update() {
     }
 }
 
-void PlayableDirector::remapRefs(const CloneMap& map) {
-    played.remapRefs(map);
-    paused.remapRefs(map);
-    stopped.remapRefs(map);
-}
-
-void PlayableDirector::describe(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["asset"] = asset;
-    out["state"] = stateName(state_);
-    out["time"] = time_;
-    out["duration"] = duration;
+void PlayableDirector::fields(FieldVisitor& f) {
+    f("asset", asset);
+    f("duration", duration);
+    f("playOnAwake", playOnAwake);
+    f("extrapolationMode", extrapolationMode);
+    f("played", played);
+    f("paused", paused);
+    f("stopped", stopped);
+    f.shown("state", stateName(state_));
+    f.shown("time", time_);
 }
 
 // ---- clip playback ----------------------------------------------------------------------------
@@ -229,10 +227,12 @@ void Animation::Update() {
         stop();
 }
 
-void Animation::describe(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["playing"] = playing_;
-    out["time"] = time_;
+void Animation::fields(FieldVisitor& f) {
+    f("clips", clips);
+    f("clip", clip);
+    f("playAutomatically", playAutomatically);
+    f.shown("playing", playing_);
+    f.shown("time", time_);
 }
 
 }  // namespace cc

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/log.h"
 
 namespace cc {
@@ -91,15 +89,17 @@ void AudioSource::Update() {
     }
 }
 
-void AudioSource::describe(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["clip"] = clip.name;
-    out["volume"] = volume;
-    out["loop"] = loop;
-    out["mute"] = mute;
-    out["playing"] = isPlaying();
-    out["oneShots"] = oneShots_;
-    if (lastOneShot_) out["lastOneShot"] = lastOneShot_.name;
+void AudioSource::fields(FieldVisitor& f) {
+    f("clip", clip.name);  // by name: the front end makes the sound from it
+    f("clipLength", clip.length);
+    f("volume", volume);
+    f("pitch", pitch);
+    f("loop", loop);
+    f("mute", mute);
+    f("playOnAwake", playOnAwake);
+    f.shown("playing", isPlaying());
+    f.shown("oneShots", oneShots_);
+    if (lastOneShot_) f.shown("lastOneShot", lastOneShot_.name);
 }
 
 }  // namespace cc

@@ -2,13 +2,7 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
-#include "runtime/ui/json_values.h"
-
 namespace cc {
-
-using json_values::toJson;
 
 // ---- materials --------------------------------------------------------------------------------
 
@@ -97,13 +91,15 @@ bool Material::isKeywordEnabled(std::string_view keyword) const {
     return keywords_.find(keyword) != keywords_.end();
 }
 
-void Material::describe(nlohmann::json& out) const {
-    out["name"] = name;
-    out["color"] = toJson(color());
-    if (!mainTexture().empty()) out["mainTexture"] = mainTexture();
-    if (emissionEnabled()) out["emissionColor"] = toJson(emissionColor());
+// Texture, glow and offset only when they apply, so a car's print stays short.
+void Material::fields(FieldVisitor& f) {
+    f("name", name);
+    f("shader", shader);
+    f.shown("color", color());
+    if (!mainTexture().empty()) f.shown("mainTexture", mainTexture());
+    if (emissionEnabled()) f.shown("emissionColor", emissionColor());
     const Vec2 offset = mainTextureOffset();
-    if (offset != Vec2(0.0f)) out["mainTextureOffset"] = toJson(offset);
+    if (offset != Vec2(0.0f)) f.shown("mainTextureOffset", offset);
 }
 
 // ---- renderers --------------------------------------------------------------------------------
@@ -148,36 +144,37 @@ MaterialPtr Renderer::material(std::size_t index) {
     return materials_[index];
 }
 
-void Renderer::describeRenderer(nlohmann::json& out) const {
-    out["enabled"] = enabled_;
-    if (sortingOrder != 0) out["sortingOrder"] = sortingOrder;
-    auto& list = out["materials"] = nlohmann::json::array();
-    for (const MaterialPtr& m : materials_) {
-        nlohmann::json entry;
-        if (m) m->describe(entry);
-        list.push_back(std::move(entry));
-    }
+void Renderer::fields(FieldVisitor& f) {
+    f.shown("enabled", enabled_);  // not a behaviour: the console does not add it
+    f("sortingOrder", sortingOrder);
+    f("shadowCasting", shadowCasting);
+    f("receiveShadows", receiveShadows);
+    f("materials", materials_);
 }
 
-void MeshRenderer::describe(nlohmann::json& out) const {
+void MeshRenderer::fields(FieldVisitor& f) {
     static constexpr const char* kMeshes[] = {"Box",  "Cylinder", "Sphere", "Plane",
                                               "Ramp", "Capsule",  "Custom"};
-    out["mesh"] = mesh == MeshKind::Custom ? customMesh : kMeshes[int(mesh)];
-    out["size"] = toJson(size);
-    describeRenderer(out);
+    Renderer::fields(f);
+    f.shown("mesh", mesh == MeshKind::Custom ? std::string_view(customMesh) : kMeshes[int(mesh)]);
+    f("size", size);
 }
 
-void SpriteRenderer::describe(nlohmann::json& out) const {
-    out["sprite"] = sprite;
-    out["color"] = toJson(color);
-    describeRenderer(out);
+void SpriteRenderer::fields(FieldVisitor& f) {
+    Renderer::fields(f);
+    f("sprite", sprite);
+    f("color", color);
+    f("flipX", flipX);
+    f("flipY", flipY);
 }
 
-void LineRenderer::describe(nlohmann::json& out) const {
-    out["positionCount"] = positions.size();
-    out["width"] = width;
-    out["color"] = toJson(color);
-    describeRenderer(out);
+void LineRenderer::fields(FieldVisitor& f) {
+    Renderer::fields(f);
+    f.shown("positionCount", positions.size());
+    f("width", width);
+    f("color", color);
+    f("useWorldSpace", useWorldSpace);
+    f("textureMode", textureMode);
 }
 
 // ---- cameras ----------------------------------------------------------------------------------
@@ -217,31 +214,39 @@ Camera* Camera::main(const World& world) {
     return nullptr;
 }
 
-void Camera::describe(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["fieldOfView"] = fieldOfView;
-    out["farClipPlane"] = farClipPlane;
-    out["depth"] = depth;
-    if (!targetTexture.empty()) out["targetTexture"] = targetTexture;
-    auto& culls = out["layerCullDistances"] = nlohmann::json::object();
+void Camera::fields(FieldVisitor& f) {
+    f("fieldOfView", fieldOfView);
+    f("nearClipPlane", nearClipPlane);
+    f("farClipPlane", farClipPlane);
+    f("depth", depth);
+    f("cullingMask", cullingMask);
+    f("clearFlags", clearFlags);
+    f("backgroundColor", backgroundColor);
+    f("viewport", viewport);
+    f("targetTexture", targetTexture);
+    f("orthographic", orthographic);
+    f("orthographicSize", orthographicSize);
+    // By layer number, only the layers that set one (most of the 32 are 0).
+    f.beginGroup("layerCullDistances");
     for (int i = 0; i < kLayers; ++i)
-        if (layerCullDistances[std::size_t(i)] != 0.0f)
-            culls[std::to_string(i)] = layerCullDistances[std::size_t(i)];
+        if (float& d = layerCullDistances[std::size_t(i)]; d != 0.0f) f(std::to_string(i), d);
+    f.endGroup();
 }
 
-void Light::describe(nlohmann::json& out) const {
+void Light::fields(FieldVisitor& f) {
     static constexpr const char* kTypes[] = {"Directional", "Point", "Spot"};
     static constexpr const char* kShadows[] = {"None", "Hard", "Soft"};
-    out["enabled"] = enabled();
-    out["type"] = kTypes[int(type)];
-    out["color"] = toJson(color);
-    out["intensity"] = intensity;
-    out["shadows"] = kShadows[int(shadows)];
+    f.shown("lightType", kTypes[int(type)]);  // "type" is the component's, in print
+    f("color", color);
+    f("intensity", intensity);
+    f("range", range);
+    f("spotAngle", spotAngle);
+    f.shown("shadows", kShadows[int(shadows)]);
 }
 
-void DepthOfField::describe(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["focalLength"] = focalLength;
+void DepthOfField::fields(FieldVisitor& f) {
+    f("focalLength", focalLength);
+    f("aperture", aperture);
 }
 
 // ---- quality ----------------------------------------------------------------------------------
@@ -267,9 +272,9 @@ bool QualitySettings::setLevel(std::string_view name) {
     return false;
 }
 
-void QualitySettings::describe(nlohmann::json& out) const {
-    out["level"] = level_;
-    out["name"] = levelName();
+void QualitySettings::fields(FieldVisitor& f) {
+    f.shown("level", level_);
+    f.shown("name", levelName());
 }
 
 }  // namespace cc

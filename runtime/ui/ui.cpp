@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
-#include "runtime/ui/json_values.h"
-
 namespace cc {
-
-using json_values::toJson;
 
 namespace {
 
@@ -69,9 +63,9 @@ const char* anchorName(TextAnchor a) {
 
 // ---- layout -----------------------------------------------------------------------------------
 
-void RectTransform::describe(nlohmann::json& out) const {
-    out["rect"] = toJson(rect);
-    out["screenRect"] = toJson(screenRect(gameObject()));
+void RectTransform::fields(FieldVisitor& f) {
+    f("rect", rect);
+    f.shown("screenRect", screenRect(gameObject()));
 }
 
 Rect screenRect(const GameObject& object) {
@@ -83,11 +77,11 @@ Canvas* Canvas::of(const GameObject& object) {
     return object.getComponentInParent<Canvas>();
 }
 
-void Canvas::describe(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["sortingOrder"] = sortingOrder;
-    out["referenceResolution"] = toJson(referenceResolution);
-    out["renderMode"] = renderMode == RenderMode::WorldSpace ? "WorldSpace" : "ScreenSpaceOverlay";
+void Canvas::fields(FieldVisitor& f) {
+    f("sortingOrder", sortingOrder);
+    f("referenceResolution", referenceResolution);
+    f.shown("renderMode",
+            renderMode == RenderMode::WorldSpace ? "WorldSpace" : "ScreenSpaceOverlay");
 }
 
 float CanvasGroup::alphaOf(const GameObject& object) {
@@ -111,36 +105,42 @@ bool CanvasGroup::allowsPointer(const GameObject& object) {
     return allowed;
 }
 
-void CanvasGroup::describe(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["alpha"] = alpha;
-    out["interactable"] = interactable;
-    out["blocksRaycasts"] = blocksRaycasts;
-    out["ignoreParentGroups"] = ignoreParentGroups;
+void CanvasGroup::fields(FieldVisitor& f) {
+    f("alpha", alpha);
+    f("interactable", interactable);
+    f("blocksRaycasts", blocksRaycasts);
+    f("ignoreParentGroups", ignoreParentGroups);
 }
 
 // ---- graphics ---------------------------------------------------------------------------------
 
-void Graphic::describeGraphic(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["color"] = toJson(color);
+void Graphic::fields(FieldVisitor& f) {
+    f("color", color);
+    f("raycastTarget", raycastTarget);
 }
 
-void Text::describe(nlohmann::json& out) const {
-    describeGraphic(out);
-    out["text"] = text;
-    out["fontSize"] = fontSize;
-    out["alignment"] = anchorName(alignment);
+void Text::fields(FieldVisitor& f) {
+    Graphic::fields(f);
+    f("text", text);
+    f("fontSize", fontSize);
+    f.shown("alignment", anchorName(alignment));
+    f("richText", richText);
+    f("font", font);
 }
 
 void Image::setFillAmount(float amount) {
     fillAmount_ = clamp01(amount);
 }
 
-void Image::describe(nlohmann::json& out) const {
-    describeGraphic(out);
-    out["sprite"] = sprite;
-    out["fillAmount"] = fillAmount_;
+void Image::fields(FieldVisitor& f) {
+    Graphic::fields(f);
+    f("sprite", sprite);
+    f("imageType", type);  // "type" is the component's, in print
+    f("fillMethod", fillMethod);
+    f("fillOrigin", fillOrigin);
+    f("fillClockwise", fillClockwise);
+    f("preserveAspect", preserveAspect);
+    f.shown("fillAmount", fillAmount_);
 }
 
 // ---- controls ---------------------------------------------------------------------------------
@@ -153,10 +153,9 @@ bool Selectable::receivesPointer() const {
     return isActiveAndEnabled() && CanvasGroup::allowsPointer(gameObject());
 }
 
-void Selectable::describeSelectable(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["interactable"] = interactable;
-    out["isInteractable"] = isInteractable();
+void Selectable::fields(FieldVisitor& f) {
+    f("interactable", interactable);
+    f.shown("isInteractable", isInteractable());
 }
 
 Button::Button(const Button& o)
@@ -187,16 +186,12 @@ void Button::OnDisable() {
     pressed_ = false;
 }
 
-void Button::remapRefs(const CloneMap& map) {
-    onClick.remapRefs(map);
-    onPointerDown.remapRefs(map);
-    onPointerUp.remapRefs(map);
-}
-
-void Button::describe(nlohmann::json& out) const {
-    describeSelectable(out);
-    out["pressed"] = pressed_;
-    out["onClick"] = onClick.boundOperations();
+void Button::fields(FieldVisitor& f) {
+    Selectable::fields(f);
+    f("onClick", onClick);
+    f("onPointerDown", onPointerDown);
+    f("onPointerUp", onPointerUp);
+    f.shown("pressed", pressed_);
 }
 
 void Toggle::setIsOn(bool on) {
@@ -211,13 +206,10 @@ bool Toggle::click() {
     return true;
 }
 
-void Toggle::remapRefs(const CloneMap& map) {
-    onValueChanged.remapRefs(map);
-}
-
-void Toggle::describe(nlohmann::json& out) const {
-    describeSelectable(out);
-    out["isOn"] = isOn_;
+void Toggle::fields(FieldVisitor& f) {
+    Selectable::fields(f);
+    f("onValueChanged", onValueChanged);
+    f.shown("isOn", isOn_);
 }
 
 float Slider::clampValue(float v) const {
@@ -266,16 +258,14 @@ void Slider::setNormalizedValue(float t) {
     setValue(min_ + (max_ - min_) * t);
 }
 
-void Slider::remapRefs(const CloneMap& map) {
-    onValueChanged.remapRefs(map);
-}
-
-void Slider::describe(nlohmann::json& out) const {
-    describeSelectable(out);
-    out["value"] = value_;
-    out["minValue"] = min_;
-    out["maxValue"] = max_;
-    out["wholeNumbers"] = whole_;
+// The range and value go through their setters, which keep the value inside.
+void Slider::fields(FieldVisitor& f) {
+    Selectable::fields(f);
+    f("onValueChanged", onValueChanged);
+    f.shown("value", value_);
+    f.shown("minValue", min_);
+    f.shown("maxValue", max_);
+    f.shown("wholeNumbers", whole_);
 }
 
 void InputField::setText(std::string text) {
@@ -328,23 +318,24 @@ void InputField::OnDisable() {
     focused_ = false;
 }
 
-void InputField::remapRefs(const CloneMap& map) {
-    onValueChanged.remapRefs(map);
-    onEndEdit.remapRefs(map);
-}
-
-void InputField::describe(nlohmann::json& out) const {
-    describeSelectable(out);
-    out["text"] = text_;
-    out["characterLimit"] = limit_;
+void InputField::fields(FieldVisitor& f) {
+    Selectable::fields(f);
+    f("onValueChanged", onValueChanged);
+    f("onEndEdit", onEndEdit);
+    f("placeholder", placeholder);
+    f.shown("text", text_);
+    f.shown("characterLimit", limit_);
+    f.shown("focused", focused_);
 }
 
 // ---- 3D text and effects ----------------------------------------------------------------------
 
-void TextMesh::describe(nlohmann::json& out) const {
-    out["text"] = text;
-    out["color"] = toJson(color);
-    out["characterSize"] = characterSize;
+void TextMesh::fields(FieldVisitor& f) {
+    f("text", text);
+    f("color", color);
+    f("characterSize", characterSize);
+    f("fontSize", fontSize);
+    f.shown("anchor", anchorName(anchor));
 }
 
 UIParticleBurst::UIParticleBurst(const UIParticleBurst& o)
@@ -369,10 +360,11 @@ void UIParticleBurst::OnDisable() {
     stop();
 }
 
-void UIParticleBurst::describe(nlohmann::json& out) const {
-    out["enabled"] = enabled();
-    out["bursts"] = bursts_;
-    out["playing"] = isPlaying();
+void UIParticleBurst::fields(FieldVisitor& f) {
+    f("duration", duration);
+    f("particles", particles);
+    f.shown("bursts", bursts_);
+    f.shown("playing", isPlaying());
 }
 
 }  // namespace cc

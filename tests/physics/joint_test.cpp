@@ -81,5 +81,27 @@ TEST_F(JointTest, OverloadedJointBreaksAndIsDestroyed) {
     EXPECT_LT(b.transform().position().y, -0.5f) << "falls free";
 }
 
+// A trailer hitched inside a copied tree hitches the copy's own trailer.
+TEST_F(JointTest, CopiedJointHoldsTheCopysOwnBody) {
+    GameObject& prefab = world.createTemplate("Rig");
+    GameObject& puller = object("Puller", {0, 0, 0}, &prefab.transform());
+    box(puller, {1, 1, 1});
+    body(puller, 10, false);
+    GameObject& trailer = object("Trailer", {3, 0, 0}, &prefab.transform());
+    box(trailer, {1, 1, 1});
+    body(trailer, 10, false);
+    puller.addComponent<FixedJoint>().setConnectedBody(trailer.getComponent<Rigidbody>());
+
+    GameObject& copy = world.instantiate(prefab, {0, 10, 0}, Quat(1, 0, 0, 0));
+    Rigidbody& copiedTrailer = *copy.find("Trailer")->getComponent<Rigidbody>();
+    EXPECT_EQ(copy.find("Puller")->getComponent<FixedJoint>()->connectedBody(), &copiedTrailer);
+    GameObject& copiedPuller = *copy.find("Puller");
+    copiedPuller.getComponent<Rigidbody>()->setVelocity({-5, 0, 0});  // away from the trailer
+    steps(25);
+    const Vec3 offset = copiedTrailer.transform().position() - copiedPuller.transform().position();
+    EXPECT_LT(copiedTrailer.transform().position().x, 2.5f) << "pulled along";
+    EXPECT_NEAR(glm::length(offset - Vec3(3, 0, 0)), 0.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace cc::testing

@@ -1,6 +1,9 @@
 // Bodies in motion: forces in real units, landing, contacts, teleports, copies.
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "runtime/console/console.h"
 #include "runtime/physics/bullet_access.h"
 #include "tests/physics/physics_fixture.h"
 
@@ -174,6 +177,31 @@ TEST_F(PhysicsTest, TemplateCopiesSimulateOnTheirOwn) {
     EXPECT_LT(rbb.velocity().y, 0.0f);
     EXPECT_NEAR(rbb.velocity().z, 3.0f, 1e-4f) << "velocity copied as a setting";
     EXPECT_EQ(prefab.transform().position(), Vec3(0.0f)) << "the template never moves";
+}
+
+// What the console's `print` shows of a body and its shapes.
+TEST_F(PhysicsTest, PrintShowsTheBodyAndWhichBodyAShapeMovesWith) {
+    GameObject& crate = object("Crate", {0, 5, 0});
+    body(crate, 5).setVelocity({1, 2, 3});
+    GameObject& lid = object("Lid", {0, 5.5f, 0}, &crate.transform());
+    box(lid, {1, 0.1f, 1}).setCenter({0, 0.05f, 0});
+    staticBox("Floor", {0, 0, 0}, {10, 1, 10});
+    auto component = [](GameObject& o, const char* type) {
+        const nlohmann::json all = nlohmann::json::parse(describeObject(o));
+        for (const auto& c : all["components"])
+            if (c["type"] == type) return c;
+        return nlohmann::json();
+    };
+    const nlohmann::json rb = component(crate, "Rigidbody");
+    EXPECT_EQ(rb["mass"], 5.0f);
+    EXPECT_EQ(rb["velocity"], nlohmann::json({1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(rb["isKinematic"], false);
+    const nlohmann::json shape = component(lid, "BoxCollider");
+    EXPECT_EQ(shape["attachedRigidbody"], "Crate");
+    EXPECT_EQ(shape["center"], nlohmann::json({0.0f, 0.05f, 0.0f}));
+    EXPECT_EQ(shape["size"], nlohmann::json({1.0f, 0.1f, 1.0f}));
+    EXPECT_FALSE(component(*world.find("Floor"), "BoxCollider").contains("attachedRigidbody"))
+        << "static";
 }
 
 // The vehicle package keeps the Bullet body of its car's Rigidbody.
