@@ -276,10 +276,7 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
     std::vector<Component*> copies;
     std::unique_ptr<GameObject> copy = cloneTree(original, map, copies);
-    for (Component* c : copies) {
-        c->remapRefs(map);
-        remapClonedFields(*c, map);
-    }
+    for (Component* c : copies) remapClonedFields(*c, map);
     GameObject& ref = *copy;
     bool parentActive = true;
     if (parent) {

@@ -6,8 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
 #include "platform/math.h"
@@ -59,11 +57,8 @@ class Component : public Object {
     // Deep copy for templates; written by CC_COMPONENT.
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual std::string_view typeName() const = 0;
-    // Point references at objects inside a freshly copied tree.
-    virtual void remapRefs(const CloneMap&) {}
-    // Main fields for the console's `print`.
-    virtual void describe(nlohmann::json&) const {}
-    // The class's fields, listed once (platform/engine/fields.h).
+    // The class's fields, listed once (platform/engine/fields.h): prefab
+    // copies, the console's print and the wiring check all come from it.
     virtual void fields(FieldVisitor&) {}
     // Cheaper than dynamic_cast on the frame loop's hot paths.
     virtual Behaviour* asBehaviour() { return nullptr; }

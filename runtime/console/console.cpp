@@ -168,10 +168,10 @@ std::string describeObject(const GameObject& o) {
     for (auto& c : o.components()) {
         if (!c->alive()) continue;
         nlohmann::json cj;
-        cj["type"] = std::string(c->typeName());
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get())) cj["enabled"] = b->enabled();
-        c->describe(cj);
         fieldsToJson(*c, cj);  // the component is only read
+        // Written last: a field of the same name never hides what the component is.
+        cj["type"] = std::string(c->typeName());
+        if (Behaviour* b = c->asBehaviour()) cj["enabled"] = b->enabled();
         comps.push_back(std::move(cj));
     }
     j["components"] = std::move(comps);

@@ -144,9 +144,9 @@ class Holder : public Behaviour {
   public:
     Ref<GameObject> inside;
     Ref<GameObject> outside;
-    void remapRefs(const CloneMap& map) override {
-        map.remap(inside);
-        map.remap(outside);
+    void fields(FieldVisitor& f) override {
+        f("inside", inside);
+        f("outside", outside);
     }
 };
 
