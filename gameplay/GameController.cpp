@@ -85,7 +85,7 @@ bool GameController::callIfPresent(std::string_view operation, const OperationAr
 // ---- the chosen vehicle -----------------------------------------------------
 
 void GameController::ActivePlayer() {
-    const int chosen = SaveData::instance().finalPlayer();
+    const int chosen = SaveData::of(*this).finalPlayer();
     for (size_t j = 0; j < players.size(); ++j) {
         GameObject* vehicle = players[j].get();
         if (!vehicle) continue;
@@ -106,7 +106,7 @@ int GameController::playersLeft() const {
 }
 
 CarController* GameController::chosenVehicle() const {
-    const int chosen = SaveData::instance().finalPlayer();
+    const int chosen = SaveData::of(*this).finalPlayer();
     if (chosen < 0 || size_t(chosen) >= players.size()) return nullptr;
     GameObject* vehicle = players[size_t(chosen)].get();
     return vehicle ? vehicle->getComponent<CarController>() : nullptr;
@@ -164,7 +164,7 @@ void GameController::ActiveLevel(int index) {
     // when the scene is built, so a bad one here is skipped, not guessed at.
     if (!validIndex(levels, index)) return;
     switchOnly(levels, index);
-    const int timing = SaveData::instance().CurrentLevel;
+    const int timing = SaveData::of(*this).CurrentLevel;
     applyTiming(validIndex(levels, timing) ? levels[size_t(timing)] : levels[size_t(index)]);
 }
 
@@ -189,7 +189,7 @@ void GameController::ActiveLevelWoodRam(int index) {
 }
 
 void GameController::activeLevelObjective() {
-    const int current = SaveData::instance().CurrentLevel;
+    const int current = SaveData::of(*this).CurrentLevel;
     if (!validIndex(levels, current)) return;
     const Level_Data& record = levels[size_t(current)];
     if (record.Objectives.empty()) return;
@@ -230,7 +230,7 @@ void GameController::GameTimer() {
 }
 
 Level_Data* GameController::rewardRecord() {
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     auto pick = [](std::vector<Level_Data>& list, int index) -> Level_Data* {
         return validIndex(list, index) ? &list[size_t(index)] : nullptr;
     };
@@ -260,14 +260,14 @@ void GameController::checkLevelReward() {
     }
     if (Text* t = Game_Elements.levelCompleteReward.get())
         t->text = std::to_string(record->coinReward);
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     data.setCoins(data.Coins() + record->coinReward);
 }
 
 void GameController::levelCompleted() {
     cancelInvoke(kTickName);
     checkLevelReward();
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     auto raise = [](int progress, int current, int bound, auto set) {
         if (progress == current + 1 && progress <= bound) set(progress + 1);
     };
@@ -342,7 +342,7 @@ void GameController::doubleTheReward() {
     int& reward = levels[0].coinReward;
     reward *= 3;
     if (Text* t = Game_Elements.levelCompleteReward.get()) t->text = std::to_string(reward);
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     data.setCoins(data.Coins() + reward / 2);
     show(Game_Elements.doubleRewardBtn, false);
     show(Game_Elements.LevelComplete, false);
@@ -353,7 +353,7 @@ void GameController::doubleTheReward() {
 }
 
 void GameController::doubleTheRewardPark() {
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     data.setCoins(data.Coins() + 800);
     show(ParkComple, false);
     show(Game_Elements.doubleRewardBtn, true);
@@ -387,7 +387,7 @@ void GameController::requestScene(std::string_view name) {
 }
 
 void GameController::NextBtn() {
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     if (data.CurrentLevel < playableLevels - 1 && data.Level() < playableLevels)
         data.CurrentLevel += 1;
     else

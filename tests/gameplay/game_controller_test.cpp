@@ -21,8 +21,6 @@ class GameControllerTest : public ::testing::Test {
         auto recorder = std::make_unique<AnalyticsRecorder>();
         events = recorder.get();
         world.setAnalytics(std::move(recorder));
-        SaveData::attach(&world.prefs());
-        SaveData::instance().resetForNewRun();
         world.registerScene("Gameplay", [](World&, Scene&) {});
         world.loadSceneNow("Gameplay");
         world.beginBuild();
@@ -61,7 +59,6 @@ class GameControllerTest : public ::testing::Test {
         gc->playableLevels = 2;
         gc->playableRaceLevels = gc->playableDriftLevels = gc->playableWOODRAMPLevels = 3;
     }
-    ~GameControllerTest() override { SaveData::attach(nullptr); }
 
     GameObject& panel(const std::string& name, bool active = true) {
         GameObject& o = world.createObject(name);
@@ -86,7 +83,7 @@ class GameControllerTest : public ::testing::Test {
         for (int i = 0; i < int(s * 60 + 0.5); ++i) world.tick(1.0f / 60);
     }
     bool shown(const Ref<GameObject>& o) const { return o && o->activeSelf(); }
-    int coins() const { return SaveData::instance().Coins(); }
+    int coins() { return SaveData::of(world).Coins(); }
 
     World world;
     AnalyticsRecorder* events = nullptr;
@@ -101,7 +98,7 @@ TEST_F(GameControllerTest, StartUpKeepsOnlyTheChosenVehicleAtTheFirstSpawnPoint)
     }
     for (int i = 0; i < 4; ++i)
         gc->MissionCars.emplace_back(panel("Mission" + std::to_string(i), false));
-    SaveData::instance().setFinalPlayer(2);
+    SaveData::of(world).setFinalPlayer(2);
     world.prefs().setInt(PrefKeys::ToyCar, 3);
     start();
     world.tick(1.0f / 60);  // destruction lands at the end of a frame
@@ -218,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, RewardRules,
 
 TEST_F(GameControllerTest, RewardRecordFollowsTheMode) {
     start();
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(world);
     data.CurrentLevelWood = 2;
     world.prefs().setInt(PrefKeys::Mode, 3);
     gc->checkLevelReward();
@@ -242,7 +239,7 @@ class ProgressRules : public GameControllerTest,
 TEST_P(ProgressRules, RaiseOnlyTheCurrentLevelWithinTheBound) {
     const ProgressCase c = GetParam();
     start();
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(world);
     world.prefs().setInt(PrefKeys::Mode, c.mode);
     data.setLevelRace(c.progress);
     data.setLevelDrift(c.progress);
@@ -352,7 +349,7 @@ TEST_F(GameControllerTest, VolumeComesFromTheProfileAndTheSliderSavesIt) {
 
 TEST_F(GameControllerTest, LeavingAsksTheLoadingScreenForTheScene) {
     start();
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(world);
     data.CurrentLevel = 0;
     data.setLevel(1);
     gc->NextBtn();
