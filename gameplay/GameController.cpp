@@ -13,6 +13,7 @@
 #include "levels/current_car.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/vehicle.h"
@@ -63,12 +64,15 @@ void GameController::Start() {
             g->interactable = true;
         }
 
-    callIfPresent("control_Change", prefs.getInt(PrefKeys::cotrolset, 0));
+    // Pending: control_Change comes with the steering-scheme buttons, CarJumpValue and
+    // ChangeNosValue with the HUD's jump and nitro counters.
+    constexpr IfMissing pending = IfMissing::Skip;
+    callIfPresent("control_Change", prefs.getInt(PrefKeys::cotrolset, 0), pending);
     if (SoundManager::instance) SoundManager::instance->playGamePlaySound();
-    callIfPresent("CarJumpValue");
+    callIfPresent("CarJumpValue", {}, pending);
     invoke("TrafficOff", 1.5);
-    callIfPresent("ChangeNosValue");
-    callIfPresent("CarJumpValue");
+    callIfPresent("ChangeNosValue", {}, pending);
+    callIfPresent("CarJumpValue", {}, pending);
     world().analytics().logEvent("Gameplay_Started");
 }
 
@@ -76,9 +80,14 @@ void GameController::Update() {
     // The speed missions are checked here once they exist.
 }
 
-bool GameController::callIfPresent(std::string_view operation, const OperationArg& arg) {
-    if (!operations().find(operation)) return false;
-    call(operation, arg);
+bool GameController::callIfPresent(std::string_view operation, const OperationArg& arg,
+                                   IfMissing ifMissing) {
+    if (!operations().find(operation) && ifMissing == IfMissing::Skip) return false;
+    // call() names the class and the operation in what it returns.
+    if (std::string error = call(operation, arg); !error.empty()) {
+        logError(error);
+        return false;
+    }
     return true;
 }
 
@@ -346,6 +355,7 @@ void GameController::doubleTheReward() {
     data.setCoins(data.Coins() + reward / 2);
     show(Game_Elements.doubleRewardBtn, false);
     show(Game_Elements.LevelComplete, false);
+    // Silent while missing: the spin-wheel offer will provide MissionBack.
     if (GameObject* offers = world().resolve("AutoAdWithSpin"))
         for (const auto& c : offers->components())
             if (Behaviour* b = c->asBehaviour(); b && b->operations().find("MissionBack"))

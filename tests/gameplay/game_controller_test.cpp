@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "profile/PrefKeys.h"
 #include "profile/SaveData.h"
+#include "tests/platform/log_capture.h"
 
 namespace cc {
 namespace {
@@ -118,6 +119,44 @@ TEST_F(GameControllerTest, StartUpKeepsOnlyTheChosenVehicleAtTheFirstSpawnPoint)
     EXPECT_FLOAT_EQ(world.prefs().getFloat(PrefKeys::musicVolume), 1.0f);
     ASSERT_EQ(events->events().size(), 1u);
     EXPECT_EQ(events->events()[0].name, "Gameplay_Started");
+}
+
+TEST_F(GameControllerTest, CallsByNameReportWhatIsMissingUnlessMarkedPending) {
+    using IfMissing = GameController::IfMissing;
+    testing::LogCapture log;
+    start();  // control_Change, CarJumpValue and ChangeNosValue are pending: no word
+    EXPECT_EQ(log.text().find("[error]"), std::string::npos) << log.text();
+
+    struct Case {
+        const char* operation;
+        OperationArg arg;
+        IfMissing ifMissing;
+        bool runs;
+        const char* logged;  // null: nothing
+    };
+    const Case cases[] = {
+        {"pause", {}, IfMissing::Report, true, nullptr},
+        {"pause", {}, IfMissing::Skip, true, nullptr},
+        {"ChangeNosValue",
+         {},
+         IfMissing::Report,
+         false,
+         "GameController has no operation ChangeNosValue"},
+        {"ChangeNosValue", {}, IfMissing::Skip, false, nullptr},
+        {"ActiveLevelRace", std::string("two"), IfMissing::Skip, false,
+         "GameController.ActiveLevelRace needs an argument"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + (c.ifMissing == IfMissing::Skip ? " skip" : ""));
+        testing::LogCapture each;
+        EXPECT_EQ(gc->callIfPresent(c.operation, c.arg, c.ifMissing), c.runs);
+        const std::string text = each.text();
+        if (c.logged)
+            EXPECT_NE(text.find(std::string("[error] ") + c.logged), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("[error]"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(shown(gc->Game_Elements.PauseMenu));
 }
 
 TEST_F(GameControllerTest, CountdownShowsTurnsRedAndFailsOnceAtZero) {
