@@ -18,7 +18,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/engine/behaviour.h"
@@ -198,15 +197,14 @@ class World {
         else
             made = std::shared_ptr<T>(new T());
         T& ref = *made;
-        services_.push_back({std::type_index(typeid(T)), std::move(made)});
+        services_.push_back({&serviceKey<T>, std::move(made)});
         return ref;
     }
     // The service if it was made, else null.
     template <class T>
     T* findService() const {
         for (const auto& entry : services_)
-            if (entry.type == std::type_index(typeid(T)))
-                return static_cast<T*>(entry.object.get());
+            if (entry.key == &serviceKey<T>) return static_cast<T*>(entry.object.get());
         return nullptr;
     }
 
@@ -282,8 +280,11 @@ class World {
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Device> device_;
 
+    // One address per type: cheaper to compare than type names, and no RTTI.
+    template <class T>
+    static constexpr char serviceKey = 0;
     struct Service {
-        std::type_index type;
+        const void* key;
         std::shared_ptr<void> object;
     };
     std::vector<Service> services_;  // creation order
