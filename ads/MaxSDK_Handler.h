@@ -27,8 +27,9 @@ class MaxSDK_Handler final : public Behaviour {
     using RewardUserDelegate = std::function<void()>;
 
     static inline MaxSDK_Handler* Instance = nullptr;
-    // The pending reward callback: empty until the first show; each show replaces it.
-    static inline RewardUserDelegate NotifyReward;
+    // The pending reward callback: empty until the first show; each show replaces it. Kept by
+    // the service, so it goes with the world it was shown in.
+    RewardUserDelegate NotifyReward;
 
     AdUnitId AndroidAdmob_ID;     // from the scene
     AdUnitId maxID;               // in use; AndroidAdmob_ID from creation on

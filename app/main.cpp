@@ -13,7 +13,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "profile/SaveData.h"
 #include "runtime/ads/ads_config.h"
 #include "runtime/console/console.h"
 #include "runtime/paths.h"
@@ -91,7 +90,6 @@ int main(int argc, char** argv) {
             return 2;
         }
         cc::installSimulatedServices(world, data, *adsConfig);
-        cc::SaveData::attach(&world.prefs());
         std::string catalogueError;
         if (!cc::registerGameScenes(world, &catalogueError)) {
             std::cerr << catalogueError << "\n";
@@ -152,13 +150,11 @@ int main(int argc, char** argv) {
             if (!played) {
                 // The demo wins a race: it plays on a throwaway profile, never the player's.
                 world.setPrefs(cc::makeMemoryPrefs());
-                cc::SaveData::attach(&world.prefs());
                 exitCode = console.runText(cc::kDemoScript);
             }
         }
         world.applicationQuit();
         world.prefs().flush();
-        cc::SaveData::attach(nullptr);
     }
     return exitCode;
 }

@@ -21,7 +21,6 @@
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "profile/SaveData.h"
 #include "render/gl/scene_renderer.h"
 #include "render/window/game_window.h"
 
@@ -171,7 +170,6 @@ enum class Scene { Fixture, TestTrack, City, CityHigh, Gameplay, GameplayCity };
 void BM_RenderFrame(benchmark::State& state) {
     const auto which = Scene(state.range(0));
     World world;
-    SaveData::attach(&world.prefs());
     registerGameScenes(world);
     world.registerScene("BenchCity", [](World& w, cc::Scene&) { buildCity(w, "Medium"); });
     world.registerScene("BenchCityHigh", [](World& w, cc::Scene&) { buildCity(w, "High"); });
@@ -187,7 +185,6 @@ void BM_RenderFrame(benchmark::State& state) {
         render::GameWindow window(world, options);
         if (!window.ok()) {
             state.SkipWithError(("no window: " + window.error()).c_str());
-            SaveData::attach(nullptr);
             return;
         }
         world.loadSceneNow(names[int(which)]);
@@ -218,8 +215,6 @@ void BM_RenderFrame(benchmark::State& state) {
                                (which == Scene::GameplayCity ? "City" : "") + ".png"));
         }
     }
-    world.loadSceneNow("Splash");  // scene objects go while the profile is still attached
-    SaveData::attach(nullptr);
 }
 BENCHMARK(BM_RenderFrame)
     ->Arg(int(Scene::Fixture))

@@ -11,6 +11,7 @@
 #include "levels/current_car.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/vehicle.h"
@@ -61,12 +62,15 @@ void GameController::Start() {
             g->interactable = true;
         }
 
-    callIfPresent("control_Change", prefs.getInt(PrefKeys::cotrolset, 0));
+    // Pending: control_Change comes with the steering-scheme buttons, CarJumpValue and
+    // ChangeNosValue with the HUD's jump and nitro counters.
+    constexpr IfMissing pending = IfMissing::Skip;
+    callIfPresent("control_Change", prefs.getInt(PrefKeys::cotrolset, 0), pending);
     if (SoundManager::instance) SoundManager::instance->playGamePlaySound();
-    callIfPresent("CarJumpValue");
+    callIfPresent("CarJumpValue", {}, pending);
     invoke("TrafficOff", 1.5);
-    callIfPresent("ChangeNosValue");
-    callIfPresent("CarJumpValue");
+    callIfPresent("ChangeNosValue", {}, pending);
+    callIfPresent("CarJumpValue", {}, pending);
     world().analytics().logEvent("Gameplay_Started");
 }
 
@@ -74,16 +78,21 @@ void GameController::Update() {
     // The speed missions are checked here once they exist.
 }
 
-bool GameController::callIfPresent(std::string_view operation, const OperationArg& arg) {
-    if (!operations().find(operation)) return false;
-    call(operation, arg);
+bool GameController::callIfPresent(std::string_view operation, const OperationArg& arg,
+                                   IfMissing ifMissing) {
+    if (!operations().find(operation) && ifMissing == IfMissing::Skip) return false;
+    // call() names the class and the operation in what it returns.
+    if (std::string error = call(operation, arg); !error.empty()) {
+        logError(error);
+        return false;
+    }
     return true;
 }
 
 // ---- the chosen vehicle -----------------------------------------------------
 
 void GameController::ActivePlayer() {
-    const int chosen = SaveData::instance().finalPlayer();
+    const int chosen = SaveData::of(*this).finalPlayer();
     for (size_t j = 0; j < players.size(); ++j) {
         GameObject* vehicle = players[j].get();
         if (!vehicle) continue;
@@ -104,7 +113,7 @@ int GameController::playersLeft() const {
 }
 
 CarController* GameController::chosenVehicle() const {
-    const int chosen = SaveData::instance().finalPlayer();
+    const int chosen = SaveData::of(*this).finalPlayer();
     if (chosen < 0 || size_t(chosen) >= players.size()) return nullptr;
     GameObject* vehicle = players[size_t(chosen)].get();
     return vehicle ? vehicle->getComponent<CarController>() : nullptr;
@@ -162,7 +171,7 @@ void GameController::ActiveLevel(int index) {
     // when the scene is built, so a bad one here is skipped, not guessed at.
     if (!validIndex(levels, index)) return;
     switchOnly(levels, index);
-    const int timing = SaveData::instance().CurrentLevel;
+    const int timing = SaveData::of(*this).CurrentLevel;
     applyTiming(validIndex(levels, timing) ? levels[size_t(timing)] : levels[size_t(index)]);
 }
 
@@ -187,7 +196,7 @@ void GameController::ActiveLevelWoodRam(int index) {
 }
 
 void GameController::activeLevelObjective() {
-    const int current = SaveData::instance().CurrentLevel;
+    const int current = SaveData::of(*this).CurrentLevel;
     if (!validIndex(levels, current)) return;
     const Level_Data& record = levels[size_t(current)];
     if (record.Objectives.empty()) return;
@@ -228,7 +237,7 @@ void GameController::GameTimer() {
 }
 
 Level_Data* GameController::rewardRecord() {
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     auto pick = [](std::vector<Level_Data>& list, int index) -> Level_Data* {
         return validIndex(list, index) ? &list[size_t(index)] : nullptr;
     };
@@ -258,14 +267,14 @@ void GameController::checkLevelReward() {
     }
     if (Text* t = Game_Elements.levelCompleteReward.get())
         t->text = std::to_string(record->coinReward);
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     data.setCoins(data.Coins() + record->coinReward);
 }
 
 void GameController::levelCompleted() {
     cancelInvoke(kTickName);
     checkLevelReward();
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     auto raise = [](int progress, int current, int bound, auto set) {
         if (progress == current + 1 && progress <= bound) set(progress + 1);
     };
@@ -340,10 +349,11 @@ void GameController::doubleTheReward() {
     int& reward = levels[0].coinReward;
     reward *= 3;
     if (Text* t = Game_Elements.levelCompleteReward.get()) t->text = std::to_string(reward);
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     data.setCoins(data.Coins() + reward / 2);
     show(Game_Elements.doubleRewardBtn, false);
     show(Game_Elements.LevelComplete, false);
+    // Silent while missing: the spin-wheel offer will provide MissionBack.
     if (GameObject* offers = world().resolve("AutoAdWithSpin"))
         for (const auto& c : offers->components())
             if (Behaviour* b = c->asBehaviour(); b && b->operations().find("MissionBack"))
@@ -351,7 +361,7 @@ void GameController::doubleTheReward() {
 }
 
 void GameController::doubleTheRewardPark() {
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     data.setCoins(data.Coins() + 800);
     show(ParkComple, false);
     show(Game_Elements.doubleRewardBtn, true);
@@ -385,7 +395,7 @@ void GameController::requestScene(std::string_view name) {
 }
 
 void GameController::NextBtn() {
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(*this);
     if (data.CurrentLevel < playableLevels - 1 && data.Level() < playableLevels)
         data.CurrentLevel += 1;
     else

@@ -6,7 +6,8 @@
 //
 // Operations of later features that this flow calls (control_Change,
 // ChangeNosValue, CarJumpValue on this class, MissionBack of AutoAdWithSpin)
-// run when some behaviour offers them and are skipped otherwise.
+// run when some behaviour offers them and are skipped otherwise; each such
+// call says which feature will provide it.
 #include <string>
 #include <vector>
 
@@ -135,6 +136,14 @@ class GameController final : public Behaviour {
     void DeclineMissionWoodRamp();
     void DeclineMissionWoodRampAfetrAd();
 
+    // Runs one of this controller's operations by name. A missing operation is logged as an
+    // error, as is an argument it refuses; false unless it ran. IfMissing::Skip is the silent
+    // form, only for an operation a feature not built yet will add: every such call site names
+    // that feature. Argument errors are reported either way.
+    enum class IfMissing { Report, Skip };
+    bool callIfPresent(std::string_view operation, const OperationArg& arg = {},
+                       IfMissing ifMissing = IfMissing::Report);
+
     // How many of `players` are still in the scene.
     int playersLeft() const;
     // The vehicle of `players` left in the scene, or null.
@@ -157,7 +166,6 @@ class GameController final : public Behaviour {
     void holdActiveVehicle(bool hold);
     // The active player vehicle to the record's spawn point.
     void moveActiveVehicleTo(const Level_Data& record);
-    bool callIfPresent(std::string_view operation, const OperationArg& arg = {});
 };
 
 }  // namespace cc

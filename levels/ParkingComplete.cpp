@@ -59,7 +59,7 @@ void ParkingComplete::OnTriggerExit(Collider&) {
 
 void ParkingComplete::complete() {
     showFill(false);
-    levels::payFinishReward(kReward);
+    levels::payFinishReward(world(), kReward);
     invoke("ParkingPanel", 1.5, [this] { closeBay(); });
 }
 

@@ -37,7 +37,7 @@ void RaceLevelComp::win() {
     levelEnded = true;
     logInfo("Level won!");
     invoke("RaceReward", 1.5, [this] {
-        levels::payFinishReward(kReward);
+        levels::payFinishReward(world(), kReward);
         invoke("RacePanel", 3, [this] {
             levels::showFinishPanel();
             levels::setShown(RacingTrack, false);

@@ -14,7 +14,7 @@ void RampComplete::OnTriggerEnter(Collider& other) {
     OneTime = true;
     levels::setFrozen(Car.get(), true);
     invoke("RampReward", 0.5, [this] {
-        levels::payFinishReward(kReward);
+        levels::payFinishReward(world(), kReward);
         invoke("RampPanel", 1, [this] {
             levels::showFinishPanel();
             levels::setFrozen(Car.get(), false);

@@ -8,8 +8,8 @@
 
 namespace cc::levels {
 
-void addCoins(int amount) {
-    SaveData& data = SaveData::instance();
+void addCoins(World& world, int amount) {
+    SaveData& data = SaveData::of(world);
     data.setCoins(data.Coins() + amount);
 }
 
@@ -24,10 +24,10 @@ bool callGameControllerIfPresent(std::string_view operation) {
     return true;
 }
 
-void payFinishReward(int coins) {
+void payFinishReward(World& world, int coins) {
     if (GameController* gc = GameController::instance)
         setShown(gc->Game_Elements.levelCompleteText, false);
-    addCoins(coins);
+    addCoins(world, coins);
 }
 
 void showFinishPanel() {

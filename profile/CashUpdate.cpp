@@ -5,12 +5,13 @@
 namespace cc {
 
 void CashUpdate::Awake() {
-    database = &SaveData::instance();
+    database = &SaveData::of(*this);
 }
 
 Notification* CashUpdate::followed() {
-    if (cash) return &SaveData::allCashUpdate;
-    if (gems) return &SaveData::allGemsUpdate;
+    if (!database) database = &SaveData::of(*this);
+    if (cash) return &database->allCashUpdate;
+    if (gems) return &database->allGemsUpdate;
     return nullptr;
 }
 
@@ -35,7 +36,7 @@ void CashUpdate::Start() {
 }
 
 void CashUpdate::updateCash() {
-    if (!database) database = &SaveData::instance();
+    if (!database) database = &SaveData::of(*this);
     if (cash) {
         if (Text* t = CashText.get()) t->text = std::to_string(database->Coins());
     } else if (gems) {

@@ -1,6 +1,6 @@
 #include "profile/SaveData.h"
 
-#include "platform/log.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "profile/PrefKeys.h"
 
@@ -30,31 +30,16 @@ void Notification::notify() const {
         if (entry.second) entry.second();
 }
 
-constinit Notification SaveData::allCashUpdate;
-constinit Notification SaveData::allGemsUpdate;
-
-namespace {
-
-PlayerPrefs* attachedStore = nullptr;
-
-}  // namespace
-
-SaveData& SaveData::instance() {
-    static SaveData data;
-    return data;
+SaveData& SaveData::of(World& world) {
+    return world.service<SaveData>();
 }
 
-void SaveData::attach(PlayerPrefs* prefs) {
-    attachedStore = prefs;
+SaveData& SaveData::of(const Behaviour& behaviour) {
+    return of(behaviour.world());
 }
 
-PlayerPrefs& SaveData::store() {
-    if (attachedStore) return *attachedStore;
-    static const std::unique_ptr<PlayerPrefs> standIn = [] {
-        logWarn("SaveData used before a profile store was attached; values stay in memory");
-        return makeMemoryPrefs();
-    }();
-    return *standIn;
+PlayerPrefs& SaveData::store() const {
+    return world_.prefs();
 }
 
 int SaveData::Coins() const {
@@ -113,14 +98,6 @@ int SaveData::ModeID() const {
 }
 void SaveData::setModeID(int value) {
     store().setInt(PrefKeys::playMode, value);
-}
-
-void SaveData::resetForNewRun() {
-    CurrentLevel = 1;
-    CurrentLevelDrift = 0;
-    CurrentLevelRace = 0;
-    CurrentPlayer = 0;
-    CurrentLevelWood = 0;
 }
 
 }  // namespace cc

@@ -8,7 +8,9 @@
 
 namespace cc {
 
+class Behaviour;
 class PlayerPrefs;
+class World;
 
 // A list of argument-less callbacks. Each subscription gets its own id, so a listener removes
 // exactly itself even when two listeners are the same function. Changes replace the list as a
@@ -38,18 +40,23 @@ class Notification {
 // The typed front of the profile store: balances, progress and the chosen vehicle and mode, plus
 // the level choice carried in memory from level selection into gameplay. Every property reads and
 // writes the store at once; nothing is cached.
+//
+// One per world, made on first use over that world's store (World::prefs(), followed even when the
+// store is replaced) and gone with the world. One world runs the whole game, so the level choice
+// carries across scene loads; a new world starts with a fresh choice and no listeners.
 class SaveData {
   public:
-    // The single instance, created on first use and alive for the whole run.
-    static SaveData& instance();
+    // The world's profile front.
+    static SaveData& of(World& world);
+    // The profile front of the world `behaviour` lives in.
+    static SaveData& of(const Behaviour& behaviour);
 
-    // The store every SaveData property goes through; the runtime attaches it when the game
-    // world starts. Until then, or after attach(nullptr), a private in-memory store stands in.
-    static void attach(PlayerPrefs* prefs);
+    SaveData(const SaveData&) = delete;
+    SaveData& operator=(const SaveData&) = delete;
 
     // Told after every write of Coins / Gems, once the new value is stored.
-    static constinit Notification allCashUpdate;
-    static constinit Notification allGemsUpdate;
+    Notification allCashUpdate;
+    Notification allGemsUpdate;
 
     // In memory only, never persisted.
     int CurrentLevel = 1;  // index into the gameplay scene's level list
@@ -75,12 +82,12 @@ class SaveData {
     int ModeID() const;  // "playMode": mode button chosen in level selection
     void setModeID(int value);
 
-    // Puts the in-memory fields back to their values at creation, as when the game starts again.
-    void resetForNewRun();
-
   private:
-    SaveData() = default;
-    static PlayerPrefs& store();
+    friend class World;  // makes it through World::service
+    explicit SaveData(World& world) : world_(world) {}
+    PlayerPrefs& store() const;
+
+    World& world_;
 };
 
 }  // namespace cc

@@ -46,6 +46,13 @@ World::~World() {
     destroyRoots(*templates_);
     scheduler_->collect();
     scheduler_->sequences.clear();
+    // Services last: the behaviours above could still reach them. Newest first, as a service
+    // made later may hold on to an earlier one.
+    while (!services_.empty()) {
+        std::shared_ptr<void> last = std::move(services_.back().object);
+        services_.pop_back();
+        last.reset();
+    }
 }
 
 // ---- frame loop -----------------------------------------------------------

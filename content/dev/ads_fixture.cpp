@@ -26,7 +26,7 @@ class AdCoinsButton final : public Behaviour {
             h->ShowRewardedAd(bindOperation(*this, "CoinsAfterAd"));
     }
     void CoinsAfterAd() {
-        SaveData& data = SaveData::instance();
+        SaveData& data = SaveData::of(*this);
         data.setCoins(data.Coins() + kCoins);
     }
     const OperationTable& operations() const override {

@@ -43,7 +43,7 @@ const OperationTable& FrameCounter::operations() const {
 }
 
 void Wallet::AddCoins(int amount) {
-    SaveData& save = SaveData::instance();
+    SaveData& save = SaveData::of(*this);
     save.setCoins(save.Coins() + amount);
     world().analytics().logEvent("Fixture_Coins_Added", {{"amount", double(amount)}});
 }

@@ -40,7 +40,7 @@ void vehicles(World& w, const GameplayCatalogue& c, GameController& gc) {
     }
     // A choice the catalogue no longer holds falls back to the first vehicle
     // rather than leaving the player with none.
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(w);
     if (data.finalPlayer() < 0 || size_t(data.finalPlayer()) >= c.players.size()) {
         logError(std::string(kPlayersFile) + ": \"selectedPlayer\" " +
                  std::to_string(data.finalPlayer()) + " is outside \"players\" (" +

@@ -43,9 +43,10 @@ void ZonePrompt::Play() {
     GameController* gc = GameController::instance;
     if (!gc) return;
     // A free-drive level takes its timing from the current level.
-    if (operation == "ActiveLevel") SaveData::instance().CurrentLevel = level;
-    if (operation == "ActiveLevelRace") SaveData::instance().CurrentLevelRace = level;
-    if (operation == "ActiveLevelMegaRam") SaveData::instance().CurrentLevelDrift = level;
+    SaveData& data = SaveData::of(*this);
+    if (operation == "ActiveLevel") data.CurrentLevel = level;
+    if (operation == "ActiveLevelRace") data.CurrentLevelRace = level;
+    if (operation == "ActiveLevelMegaRam") data.CurrentLevelDrift = level;
     gc->call(operation, level);
     if (GameObject* p = panel.get()) p->setActive(false);
 }

@@ -181,6 +181,33 @@ class World {
     void setDevice(std::unique_ptr<Device> device);
     void seedRandom(std::uint32_t seed);
 
+    // ---- game services ----------------------------------------------------
+    // Game state that outlives scenes but belongs to this world (the profile
+    // front and its notifications, the ad service's pending reward...): one
+    // object per type, made on first use, from `T(World&)` when T has that
+    // constructor, else `T()`. They go with the world, after every scene and
+    // in reverse order of creation, so behaviours reach them until their last
+    // OnDestroy and nothing of them lingers into a later world.
+    template <class T>
+    T& service() {
+        if (T* found = findService<T>()) return *found;
+        std::shared_ptr<T> made;
+        if constexpr (requires { T(*this); })
+            made = std::shared_ptr<T>(new T(*this));
+        else
+            made = std::shared_ptr<T>(new T());
+        T& ref = *made;
+        services_.push_back({&serviceKey<T>, std::move(made)});
+        return ref;
+    }
+    // The service if it was made, else null.
+    template <class T>
+    T* findService() const {
+        for (const auto& entry : services_)
+            if (entry.key == &serviceKey<T>) return static_cast<T*>(entry.object.get());
+        return nullptr;
+    }
+
     // ---- used by the runtime ---------------------------------------------
     void sendTrigger(GameObject& target, TriggerPhase phase, Collider& other);
     void sendCollision(GameObject& target, const Collision& collision);
@@ -252,6 +279,15 @@ class World {
     std::unique_ptr<PlayerPrefs> prefs_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Device> device_;
+
+    // One address per type: cheaper to compare than type names, and no RTTI.
+    template <class T>
+    static constexpr char serviceKey = 0;
+    struct Service {
+        const void* key;
+        std::shared_ptr<void> object;
+    };
+    std::vector<Service> services_;  // creation order
 };
 
 }  // namespace cc

@@ -20,24 +20,16 @@ constexpr std::array<HandlingPreset, 4> kPresets{{
 }};
 // clang-format on
 
-// Managers by world. Looked up often (every reader, camera and car), so kept
-// here rather than searched for among the objects; an entry whose manager has
-// gone is stale and skipped.
-struct Registered {
-    const World* world;
+// The world's manager. Looked up often (every reader, camera and car), so the
+// world keeps it rather than it being searched for among the objects; a
+// manager that has gone reads as empty.
+struct ManagerSlot {
     Ref<VehicleSceneManager> manager;
 };
-std::vector<Registered>& registry() {
-    static std::vector<Registered> r;
-    return r;
-}
 
 void enter(VehicleSceneManager& m) {
-    auto& r = registry();
-    std::erase_if(r, [](const Registered& e) { return !e.manager; });
-    for (const Registered& e : r)
-        if (e.world == &m.world()) return;
-    r.push_back({&m.world(), Ref<VehicleSceneManager>(m)});
+    Ref<VehicleSceneManager>& slot = m.world().service<ManagerSlot>().manager;
+    if (!slot) slot = Ref<VehicleSceneManager>(m);
 }
 
 const char* schemeName(MobileController c) {
@@ -66,10 +58,8 @@ VehicleSceneManager::VehicleSceneManager(const VehicleSceneManager& o)
 VehicleSceneManager::~VehicleSceneManager() = default;
 
 VehicleSceneManager* VehicleSceneManager::find(const World& world) {
-    for (const Registered& e : registry())
-        if (e.world == &world)
-            if (VehicleSceneManager* m = e.manager.get()) return m;
-    return nullptr;
+    const ManagerSlot* slot = world.findService<ManagerSlot>();
+    return slot ? slot->manager.get() : nullptr;
 }
 
 VehicleSceneManager& VehicleSceneManager::of(World& world) {

@@ -8,7 +8,6 @@
 
 #include "content/game_scenes.h"
 #include "platform/analytics.h"
-#include "profile/SaveData.h"
 #include "runtime/ads/ads_config.h"
 #include "runtime/console/console.h"
 #include "tests/e2e/binary_runner.h"
@@ -23,14 +22,12 @@ class AdsScriptsTest : public ::testing::Test {
         auto recorder = std::make_unique<AnalyticsRecorder>();
         console.setEventRecorder(recorder.get());
         world.setAnalytics(std::move(recorder));
-        SaveData::attach(&world.prefs());
         registerGameScenes(world);
         std::string error;
         const auto config = loadAdsConfig(defaultAdsConfigPath(), error);
         EXPECT_TRUE(config) << error;
         if (config) installSimulatedServices(world, dir.path(), *config);
     }
-    ~AdsScriptsTest() override { SaveData::attach(nullptr); }
 
     int runFile(const std::string& name) {
         std::ifstream in(test::scriptPath(name));

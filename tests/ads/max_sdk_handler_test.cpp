@@ -29,7 +29,6 @@ class Payer : public Behaviour {
 class MaxSdkHandlerTest : public ::testing::Test {
   protected:
     explicit MaxSdkHandlerTest(AdsConfig config = testing::testAdsConfig()) : w(config) {
-        MaxSDK_Handler::NotifyReward = nullptr;
         // Each load of "Shop" brings its own service and two payers.
         w.world.registerScene("Shop", [this](World& world, Scene&) {
             auto& h = world.createObject("Ads").addComponent<MaxSDK_Handler>();
@@ -103,7 +102,7 @@ TEST_F(MaxSdkHandlerTest, PaysOnlyOnTheRewardReportThenReloads) {
     ASSERT_EQ(w.ads->count(Kind::Reward), 1);
     EXPECT_EQ(payerA->paid, 1);
     EXPECT_EQ(payerB->paid, 0);
-    EXPECT_TRUE(MaxSDK_Handler::NotifyReward) << "the callback stays stored";
+    EXPECT_TRUE(handler->NotifyReward) << "the callback stays stored";
     EXPECT_EQ(loads(), 2) << "reloaded on the hidden report";
 }
 
@@ -113,7 +112,7 @@ TEST_F(MaxSdkHandlerTest, WithoutALoadedAdTheRequestIsDroppedForGood) {
     w.seconds(0.7);
     ASSERT_EQ(w.ads->count(Kind::LoadFailed), 1);
     payerA->Request();
-    EXPECT_FALSE(MaxSDK_Handler::NotifyReward) << "not stored";
+    EXPECT_FALSE(handler->NotifyReward) << "not stored";
     EXPECT_EQ(w.ads->count(Kind::Show), 0) << "nothing shown";
     // An ad arrives with the retry; the dropped request does not come back.
     w.ads->settings().fillRate = 1;
@@ -145,7 +144,6 @@ TEST_F(MaxSdkHandlerTest, ClosedOrFailedAdsPayNothingAndReload) {
     for (Case c : {Case{AdOutcome::Close, 1.1}, Case{AdOutcome::Fail, 0.05}}) {
         SCOPED_TRACE(adOutcomeName(c.outcome));
         testing::AdsWorld fresh;
-        MaxSDK_Handler::NotifyReward = nullptr;
         fresh.world.registerScene("Shop", [this](World& world, Scene&) {
             world.createObject("Ads")
                 .addComponent<MaxSDK_Handler>()
@@ -213,6 +211,42 @@ TEST_F(MaxSdkHandlerTest, ACallerGoneBeforeTheRewardIsSkipped) {
     w.seconds(1.2);
     EXPECT_EQ(w.ads->count(Kind::Reward), 1);
     EXPECT_EQ(loads(), 2);
+}
+
+TEST(MaxSdkHandlerWorldsTest, AWorldEndedMidShowLeavesTheNextWorldsServiceFresh) {
+    auto shop = [](Payer*& payer) {
+        return [&payer](World& world, Scene&) {
+            world.createObject("Ads")
+                .addComponent<MaxSDK_Handler>()
+                .AndroidAdmob_ID.RewardadUnitId = "unit-rewarded";
+            payer = &world.createObject("Payer").addComponent<Payer>();
+        };
+    };
+    Payer* first = nullptr;
+    {
+        auto ended = std::make_unique<testing::AdsWorld>();
+        ended->world.registerScene("Shop", shop(first));
+        ended->world.loadSceneNow("Shop");
+        ended->seconds(0.7);
+        first->Request();
+        ended->frames(2);
+        ASSERT_TRUE(MaxSDK_Handler::Instance->NotifyReward) << "the video is up";
+    }  // the game quits with the video still up
+    EXPECT_EQ(MaxSDK_Handler::Instance, nullptr);
+
+    testing::AdsWorld next;
+    Payer* second = nullptr;
+    next.world.registerScene("Shop", shop(second));
+    next.world.loadSceneNow("Shop");
+    next.frames(1);
+    MaxSDK_Handler* handler = MaxSDK_Handler::Instance;
+    ASSERT_NE(handler, nullptr) << "the new world's service takes charge";
+    EXPECT_FALSE(handler->NotifyReward) << "nothing pending from the ended world";
+    next.seconds(0.7);
+    second->Request();
+    next.seconds(1.2);
+    EXPECT_EQ(next.ads->count(Kind::Reward), 1);
+    EXPECT_EQ(second->paid, 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "profile/PrefKeys.h"
 #include "profile/SaveData.h"
+#include "tests/platform/log_capture.h"
 
 namespace cc {
 namespace {
@@ -21,8 +22,6 @@ class GameControllerTest : public ::testing::Test {
         auto recorder = std::make_unique<AnalyticsRecorder>();
         events = recorder.get();
         world.setAnalytics(std::move(recorder));
-        SaveData::attach(&world.prefs());
-        SaveData::instance().resetForNewRun();
         world.registerScene("Gameplay", [](World&, Scene&) {});
         world.loadSceneNow("Gameplay");
         world.beginBuild();
@@ -61,7 +60,6 @@ class GameControllerTest : public ::testing::Test {
         gc->playableLevels = 2;
         gc->playableRaceLevels = gc->playableDriftLevels = gc->playableWOODRAMPLevels = 3;
     }
-    ~GameControllerTest() override { SaveData::attach(nullptr); }
 
     GameObject& panel(const std::string& name, bool active = true) {
         GameObject& o = world.createObject(name);
@@ -86,7 +84,7 @@ class GameControllerTest : public ::testing::Test {
         for (int i = 0; i < int(s * 60 + 0.5); ++i) world.tick(1.0f / 60);
     }
     bool shown(const Ref<GameObject>& o) const { return o && o->activeSelf(); }
-    int coins() const { return SaveData::instance().Coins(); }
+    int coins() { return SaveData::of(world).Coins(); }
 
     World world;
     AnalyticsRecorder* events = nullptr;
@@ -101,7 +99,7 @@ TEST_F(GameControllerTest, StartUpKeepsOnlyTheChosenVehicleAtTheFirstSpawnPoint)
     }
     for (int i = 0; i < 4; ++i)
         gc->MissionCars.emplace_back(panel("Mission" + std::to_string(i), false));
-    SaveData::instance().setFinalPlayer(2);
+    SaveData::of(world).setFinalPlayer(2);
     world.prefs().setInt(PrefKeys::ToyCar, 3);
     start();
     world.tick(1.0f / 60);  // destruction lands at the end of a frame
@@ -121,6 +119,44 @@ TEST_F(GameControllerTest, StartUpKeepsOnlyTheChosenVehicleAtTheFirstSpawnPoint)
     EXPECT_FLOAT_EQ(world.prefs().getFloat(PrefKeys::musicVolume), 1.0f);
     ASSERT_EQ(events->events().size(), 1u);
     EXPECT_EQ(events->events()[0].name, "Gameplay_Started");
+}
+
+TEST_F(GameControllerTest, CallsByNameReportWhatIsMissingUnlessMarkedPending) {
+    using IfMissing = GameController::IfMissing;
+    testing::LogCapture log;
+    start();  // control_Change, CarJumpValue and ChangeNosValue are pending: no word
+    EXPECT_EQ(log.text().find("[error]"), std::string::npos) << log.text();
+
+    struct Case {
+        const char* operation;
+        OperationArg arg;
+        IfMissing ifMissing;
+        bool runs;
+        const char* logged;  // null: nothing
+    };
+    const Case cases[] = {
+        {"pause", {}, IfMissing::Report, true, nullptr},
+        {"pause", {}, IfMissing::Skip, true, nullptr},
+        {"ChangeNosValue",
+         {},
+         IfMissing::Report,
+         false,
+         "GameController has no operation ChangeNosValue"},
+        {"ChangeNosValue", {}, IfMissing::Skip, false, nullptr},
+        {"ActiveLevelRace", std::string("two"), IfMissing::Skip, false,
+         "GameController.ActiveLevelRace needs an argument"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + (c.ifMissing == IfMissing::Skip ? " skip" : ""));
+        testing::LogCapture each;
+        EXPECT_EQ(gc->callIfPresent(c.operation, c.arg, c.ifMissing), c.runs);
+        const std::string text = each.text();
+        if (c.logged)
+            EXPECT_NE(text.find(std::string("[error] ") + c.logged), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("[error]"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(shown(gc->Game_Elements.PauseMenu));
 }
 
 TEST_F(GameControllerTest, CountdownShowsTurnsRedAndFailsOnceAtZero) {
@@ -218,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, RewardRules,
 
 TEST_F(GameControllerTest, RewardRecordFollowsTheMode) {
     start();
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(world);
     data.CurrentLevelWood = 2;
     world.prefs().setInt(PrefKeys::Mode, 3);
     gc->checkLevelReward();
@@ -242,7 +278,7 @@ class ProgressRules : public GameControllerTest,
 TEST_P(ProgressRules, RaiseOnlyTheCurrentLevelWithinTheBound) {
     const ProgressCase c = GetParam();
     start();
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(world);
     world.prefs().setInt(PrefKeys::Mode, c.mode);
     data.setLevelRace(c.progress);
     data.setLevelDrift(c.progress);
@@ -352,7 +388,7 @@ TEST_F(GameControllerTest, VolumeComesFromTheProfileAndTheSliderSavesIt) {
 
 TEST_F(GameControllerTest, LeavingAsksTheLoadingScreenForTheScene) {
     start();
-    SaveData& data = SaveData::instance();
+    SaveData& data = SaveData::of(world);
     data.CurrentLevel = 0;
     data.setLevel(1);
     gc->NextBtn();

@@ -17,14 +17,8 @@ namespace {
 class GameplaySceneTest : public ::testing::Test {
   protected:
     GameplaySceneTest() {
-        SaveData::attach(&world.prefs());
-        SaveData::instance().resetForNewRun();
         std::string error;
         EXPECT_TRUE(registerGameScenes(world, &error)) << error;
-    }
-    ~GameplaySceneTest() override {
-        world.loadSceneNow("Splash");
-        SaveData::attach(nullptr);
     }
     void load() {
         world.loadSceneNow("Gameplay");
@@ -95,14 +89,14 @@ TEST_F(GameplaySceneTest, ControllerFieldsPointAtObjectsNamedAfterThem) {
 }
 
 TEST_F(GameplaySceneTest, AChoiceOutsideTheGarageFallsBackToTheFirstVehicle) {
-    SaveData::instance().setFinalPlayer(12);
+    SaveData::of(world).setFinalPlayer(12);
     testing::LogCapture log;
     load();
     GameController* gc = GameController::instance;
     ASSERT_TRUE(gc);
     EXPECT_EQ(gc->playersLeft(), 1);
     EXPECT_TRUE(gc->players[0]);
-    EXPECT_EQ(SaveData::instance().finalPlayer(), 0);
+    EXPECT_EQ(SaveData::of(world).finalPlayer(), 0);
     EXPECT_NE(log.text().find("players.json: \"selectedPlayer\" 12 is outside \"players\""),
               std::string::npos)
         << log.text();

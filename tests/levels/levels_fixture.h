@@ -25,9 +25,6 @@ class LevelsTest : public ::testing::Test {
     static constexpr float kStep = 0.02f;  // one physics step per frame at time scale 1
 
     LevelsTest() {
-        MaxSDK_Handler::NotifyReward = nullptr;
-        SaveData::attach(&world.prefs());
-        SaveData::instance().resetForNewRun();
         GameObject& ground = world.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<BoxCollider>().setSize({400, 1, 400});
@@ -50,7 +47,6 @@ class LevelsTest : public ::testing::Test {
         record.coinReward = 100;
         gc->levels.push_back(record);
     }
-    ~LevelsTest() override { SaveData::attach(nullptr); }
 
     // ---- building -----------------------------------------------------------
     GameObject& panel(const std::string& name) {
@@ -96,7 +92,7 @@ class LevelsTest : public ::testing::Test {
 
     // ---- reading ------------------------------------------------------------
     static bool shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
-    int coins() const { return SaveData::instance().Coins(); }
+    int coins() { return SaveData::of(world).Coins(); }
     int mode() { return world.prefs().getInt(PrefKeys::Mode, 0); }
     float timeScale() const { return world.timeScale(); }
 

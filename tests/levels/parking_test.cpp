@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, ParkingFrameRateTest,
                          ::testing::Values(1.0f / 50.0f, 1.0f / 120.0f));
 
 TEST_F(ParkingTest, CompletesOncePerLoad) {
-    SaveData::instance().setCoins(1000);
+    SaveData::of(world).setCoins(1000);
     moveTo(car, {0, 0, 0});
     frames(22);
     ASSERT_TRUE(bay->OneTime);

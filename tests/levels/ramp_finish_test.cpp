@@ -23,7 +23,7 @@ TEST_F(RampFinishTest, RampCompleteHoldsTheCarPaysAndShowsThePanelOnce) {
     LogCapture log;
     auto& finish = triggerBox("RampEnd", {0, 1, 0}).addComponent<RampComplete>();
     CarController& car = playerCar({20, 0, 0});
-    SaveData::instance().setCoins(50);
+    SaveData::of(world).setCoins(50);
     frames(1);
 
     moveTo(car, {0, 0, 0});

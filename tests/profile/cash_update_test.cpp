@@ -12,13 +12,10 @@ namespace {
 
 class CashUpdateTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SaveData::attach(&world.prefs());
-        SaveData::instance().resetForNewRun();
-    }
-    void TearDown() override { SaveData::attach(nullptr); }
-
     CashUpdate& label(const std::string& name, bool cash, bool gems) {
+        return labelIn(world, name, cash, gems);
+    }
+    static CashUpdate& labelIn(World& world, const std::string& name, bool cash, bool gems) {
         world.beginBuild();
         GameObject& o = world.createObject(name);
         Text& t = o.addComponent<Text>();
@@ -47,11 +44,11 @@ TEST_F(CashUpdateTest, LabelsShowTheirBalanceAndFollowWrites) {
     EXPECT_EQ(shown(both), "0") << "coins win when both are set";
     EXPECT_EQ(shown(none), "");
 
-    SaveData::instance().setCoins(-40);
+    SaveData::of(world).setCoins(-40);
     EXPECT_EQ(shown(coins), "-40");
     EXPECT_EQ(shown(both), "-40");
     EXPECT_EQ(shown(gems), "7") << "a coin write leaves gem labels alone";
-    SaveData::instance().setGems(12);
+    SaveData::of(world).setGems(12);
     EXPECT_EQ(shown(gems), "12");
     EXPECT_EQ(shown(both), "-40");
     EXPECT_EQ(shown(none), "");
@@ -62,23 +59,37 @@ TEST_F(CashUpdateTest, DisablingALabelRemovesOnlyItsOwnListener) {
     CashUpdate& b = label("B", true, false);
     world.tick(0.01f);
     a.setEnabled(false);
-    SaveData::instance().setCoins(300);
+    SaveData::of(world).setCoins(300);
     EXPECT_EQ(shown(a), "0");
     EXPECT_EQ(shown(b), "300");
     a.setEnabled(true);
     EXPECT_EQ(shown(a), "0") << "a re-enabled label waits for the next change";
-    SaveData::instance().setCoins(301);
+    SaveData::of(world).setCoins(301);
     EXPECT_EQ(shown(a), "301");
 }
 
 TEST_F(CashUpdateTest, ADestroyedLabelStopsListening) {
     CashUpdate& a = label("A", true, false);
     world.tick(0.01f);
-    const auto before = SaveData::allCashUpdate.listenerCount();
+    const auto before = SaveData::of(world).allCashUpdate.listenerCount();
     world.destroy(a.gameObject());
     world.tick(0.01f);
-    EXPECT_EQ(SaveData::allCashUpdate.listenerCount(), before - 1);
-    SaveData::instance().setCoins(5);  // must not reach the destroyed label
+    EXPECT_EQ(SaveData::of(world).allCashUpdate.listenerCount(), before - 1);
+    SaveData::of(world).setCoins(5);  // must not reach the destroyed label
+}
+
+TEST_F(CashUpdateTest, LabelsFollowTheProfileOfTheirOwnWorld) {
+    World other;
+    CashUpdate& here = label("Here", true, false);
+    CashUpdate& there = labelIn(other, "There", true, false);
+    world.tick(0.01f);
+    other.tick(0.01f);
+    SaveData::of(other).setCoins(900);
+    EXPECT_EQ(shown(there), "900");
+    EXPECT_EQ(shown(here), "0") << "another world's profile is not this one's";
+    SaveData::of(world).setCoins(12);
+    EXPECT_EQ(shown(here), "12");
+    EXPECT_EQ(shown(there), "900");
 }
 
 }  // namespace

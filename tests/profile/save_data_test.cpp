@@ -3,35 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "profile/PrefKeys.h"
 #include "profile/SaveData.h"
+#include "tests/platform/temp_dir.h"
 
 namespace cc {
 namespace {
 
 class SaveDataTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SaveData::attach(prefs.get());
-        data.resetForNewRun();
-    }
-    void TearDown() override {
-        SaveData::attach(nullptr);
-        for (auto id : cashIds) SaveData::allCashUpdate.unsubscribe(id);
-        for (auto id : gemIds) SaveData::allGemsUpdate.unsubscribe(id);
-    }
-
     Notification::ListenerId onCash(Notification::Listener l) {
-        return cashIds.emplace_back(SaveData::allCashUpdate.subscribe(std::move(l)));
+        return data.allCashUpdate.subscribe(std::move(l));
     }
     Notification::ListenerId onGems(Notification::Listener l) {
-        return gemIds.emplace_back(SaveData::allGemsUpdate.subscribe(std::move(l)));
+        return data.allGemsUpdate.subscribe(std::move(l));
     }
 
-    std::unique_ptr<PlayerPrefs> prefs = makeMemoryPrefs();
-    SaveData& data = SaveData::instance();
-    std::vector<Notification::ListenerId> cashIds, gemIds;
+    World world;
+    PlayerPrefs* prefs = &world.prefs();
+    SaveData& data = SaveData::of(world);
 };
 
 struct Property {
@@ -113,8 +105,8 @@ TEST_F(SaveDataTest, UnsubscribeRemovesExactlyThatListener) {
     const auto sameCallback = [&] { ++calls; };
     const auto first = onCash(sameCallback);
     onCash(sameCallback);
-    SaveData::allCashUpdate.unsubscribe(first);
-    SaveData::allCashUpdate.unsubscribe(first);  // twice is harmless
+    data.allCashUpdate.unsubscribe(first);
+    data.allCashUpdate.unsubscribe(first);  // twice is harmless
     data.setCoins(1);
     EXPECT_EQ(calls, 1);
 }
@@ -125,12 +117,12 @@ TEST_F(SaveDataTest, ListenerChangesDuringANotificationApplyFromTheNextOne) {
     onCash([&] {
         log.push_back("first");
         if (!late) late = onCash([&] { log.push_back("late"); });
-        SaveData::allCashUpdate.unsubscribe(second);
+        data.allCashUpdate.unsubscribe(second);
     });
     second = onCash([&] { log.push_back("second"); });
     self = onCash([&] {
         log.push_back("self");
-        SaveData::allCashUpdate.unsubscribe(self);  // removing itself while running is safe
+        data.allCashUpdate.unsubscribe(self);  // removing itself while running is safe
     });
 
     data.setCoins(10);
@@ -140,27 +132,58 @@ TEST_F(SaveDataTest, ListenerChangesDuringANotificationApplyFromTheNextOne) {
     EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));
 }
 
-TEST_F(SaveDataTest, InMemoryFieldsResetOnlyForANewRun) {
+TEST_F(SaveDataTest, TheLevelChoiceCarriesAcrossScenesOfItsWorld) {
+    world.registerScene("LevelSelection", [](World&, Scene&) {});
+    world.registerScene("Gameplay", [](World&, Scene&) {});
+    world.loadSceneNow("LevelSelection");
     data.CurrentLevel = 0;
     data.CurrentLevelRace = 4;
-    EXPECT_EQ(SaveData::instance().CurrentLevel, 0);  // one instance
-    EXPECT_FALSE(prefs->hasKey("CurrentLevel"));
+    world.loadSceneNow("Gameplay");
+    SaveData& later = SaveData::of(world);
+    EXPECT_EQ(&later, &data) << "one per world";
+    EXPECT_EQ(later.CurrentLevel, 0);
+    EXPECT_EQ(later.CurrentLevelRace, 4);
+    EXPECT_FALSE(prefs->hasKey("CurrentLevel")) << "memory only";
 
-    auto nextScene = makeMemoryPrefs();
-    SaveData::attach(nextScene.get());  // a new world keeps the level choice
+    // A replaced store (the demo's throwaway profile) is followed; the choice stays.
+    data.setCoins(70);
+    world.setPrefs(makeMemoryPrefs());
+    EXPECT_EQ(data.Coins(), 0);
+    data.setCoins(5);
+    EXPECT_EQ(world.prefs().getInt(PrefKeys::coins, 0), 5);
     EXPECT_EQ(data.CurrentLevel, 0);
-    SaveData::attach(prefs.get());
-
-    data.resetForNewRun();
-    EXPECT_EQ(data.CurrentLevel, 1);
-    EXPECT_EQ(data.CurrentLevelRace, 0);
 }
 
-TEST_F(SaveDataTest, WorksWithoutAStore) {
-    SaveData::attach(nullptr);
-    data.setCoins(55);
-    EXPECT_EQ(data.Coins(), 55);
-    EXPECT_FALSE(prefs->hasKey(PrefKeys::coins));
+TEST(SaveDataWorldsTest, AWorldAfterAnEndedOneStartsFreshOverTheSameProfile) {
+    testing::TempDir dir;
+    const auto file = dir.path() / "profile.db";
+    int endedListenerCalls = 0;
+    {
+        auto ended = std::make_unique<World>();
+        ended->setPrefs(openProfilePrefs(file));
+        SaveData& old = SaveData::of(*ended);
+        old.CurrentLevel = 3;
+        old.CurrentLevelWood = 2;
+        old.allCashUpdate.subscribe([&] { ++endedListenerCalls; });
+        old.allGemsUpdate.subscribe([&] { ++endedListenerCalls; });
+        old.setCoins(120);
+        old.setLevel(4);
+        ended->prefs().flush();
+    }
+    ASSERT_EQ(endedListenerCalls, 1);
+
+    World next;
+    next.setPrefs(openProfilePrefs(file));
+    SaveData& data = SaveData::of(next);
+    EXPECT_EQ(data.Coins(), 120) << "the profile lasts";
+    EXPECT_EQ(data.Level(), 4);
+    EXPECT_EQ(data.CurrentLevel, 1) << "the level choice does not";
+    EXPECT_EQ(data.CurrentLevelWood, 0);
+    EXPECT_EQ(data.allCashUpdate.listenerCount(), 0u);
+    EXPECT_EQ(data.allGemsUpdate.listenerCount(), 0u);
+    data.setCoins(10);
+    data.setGems(1);
+    EXPECT_EQ(endedListenerCalls, 1) << "the ended world's listeners are gone";
 }
 
 TEST(PrefKeysTest, PrefixedKeys) {
