@@ -12,7 +12,6 @@
 #include "content/game_scenes.h"
 #include "gameplay/GameController.h"
 #include "platform/engine.h"
-#include "profile/SaveData.h"
 
 namespace cc {
 namespace {
@@ -79,15 +78,12 @@ const CopyCase kCases[] = {
 class PrefabCopyTest : public ::testing::TestWithParam<CopyCase> {
   protected:
     PrefabCopyTest() {
-        SaveData::attach(&world.prefs());
-        SaveData::instance().resetForNewRun();
         std::string error;
         EXPECT_TRUE(registerGameScenes(world, &error)) << error;
         world.loadSceneNow("Gameplay");
     }
     ~PrefabCopyTest() override {
         world.loadSceneNow("Splash");
-        SaveData::attach(nullptr);
     }
     World world;
 };

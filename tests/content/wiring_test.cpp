@@ -9,7 +9,6 @@
 #include "content/game_scenes.h"
 #include "platform/engine.h"
 #include "platform/platform_services.h"
-#include "profile/SaveData.h"
 #include "runtime/ads/ads_config.h"
 #include "tests/platform/temp_dir.h"
 
@@ -25,8 +24,6 @@ const std::vector<std::string> kScenes{"Splash",         "MainMenu",   "PlayerSe
 class GameWorld {
   public:
     GameWorld() {
-        SaveData::attach(&world.prefs());
-        SaveData::instance().resetForNewRun();
         std::string error;
         const auto config = loadAdsConfig(defaultAdsConfigPath(), error);
         EXPECT_TRUE(config) << error;
@@ -35,7 +32,6 @@ class GameWorld {
     }
     ~GameWorld() {
         world.loadSceneNow("Splash");
-        SaveData::attach(nullptr);
     }
 
     cc::testing::TempDir dir;
