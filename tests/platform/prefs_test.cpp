@@ -237,13 +237,25 @@ TEST_F(ProfilePrefsFile, ValuesAndTypesSurviveReopening) {
     EXPECT_EQ(prefs->getString("coins", "x"), "x");
 }
 
-TEST_F(ProfilePrefsFile, EachWriteIsCommittedToTheFileAtOnce) {
+// Polls until `done` holds; false if it still does not after a generous while.
+bool eventually(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(ProfilePrefsFile, EachWriteReachesTheDatabaseWithoutAFlush) {
     auto prefs = openProfilePrefs(file);
     prefs->setInt("coins", 42);
     prefs->setString("Name", "Ada");
     prefs->setFloat("Timepassed", 2.5f);
 
     // Another connection sees the rows while the store is still open, with no flush.
+    ASSERT_TRUE(eventually([&] { return readRow(file, "Timepassed").has_value(); }));
+    EXPECT_FALSE(prefs->isPending("coins"));
     auto coins = readRow(file, "coins");
     ASSERT_TRUE(coins);
     EXPECT_EQ(coins->type, "int");
@@ -307,16 +319,6 @@ WalProgress walProgress(const std::filesystem::path& db) {
     std::memcpy(&progress.frames, shm.data() + 16, sizeof progress.frames);
     std::memcpy(&progress.backfilled, shm.data() + 96, sizeof progress.backfilled);
     return progress;
-}
-
-// Polls until `done` holds; false if it still does not after a generous while.
-bool eventually(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 TEST_F(ProfilePrefsFile, BackgroundCheckpointsKeepTheLogSmallAcrossBursts) {
@@ -501,6 +503,11 @@ TEST_P(ProfilePrefsCorrupt, FileIsMovedAsideWithItsBytesAndAFreshStoreStarts) {
     }
     EXPECT_THAT(log.text(), HasSubstr("is not a valid database"));
     EXPECT_THAT(log.text(), HasSubstr(copies[0].filename().string()));
+    // One short line, however many problems an integrity check lists.
+    const std::string text = log.text();
+    const auto at = text.find("is not a valid database");
+    const auto lineStart = text.rfind('\n', at) + 1;
+    EXPECT_LT(text.find('\n', at) - lineStart, 600u) << text;
 
     // The fresh store is a real file that keeps its values.
     EXPECT_EQ(openProfilePrefs(file)->getInt("coins"), 77);
@@ -531,7 +538,15 @@ INSTANTIATE_TEST_SUITE_P(
                            writeAll(f, bytes);
                        }},
         CorruptFixture{"ForeignPrefsTable",
-                       [](const auto& f) { execSql(f, "CREATE TABLE prefs(a, b);"); }}),
+                       [](const auto& f) { execSql(f, "CREATE TABLE prefs(a, b);"); }},
+        // Our columns are there, but no row of ours could ever be inserted.
+        CorruptFixture{"PrefsTableWithAColumnWeCannotFill",
+                       [](const auto& f) {
+                           execSql(f,
+                                   "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value, "
+                                   "owner TEXT NOT NULL);"
+                                   "INSERT INTO prefs VALUES('coins', 'int', 5, 'someone');");
+                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfilePrefsFile, RepeatedCorruptionKeepsEveryCopy) {
