@@ -40,6 +40,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -724,26 +725,27 @@ class SqlitePrefs final : public PlayerPrefs {
                 attempt = stopping || flushing || now >= lastTry_ + kRetryEvery ||
                           (!queue_.empty() && now >= lastTry_ + kRetryOnWrite);
             if (attempt) {
-                std::vector<Write> batch = std::move(carried_);
-                carried_.clear();
-                for (auto& w : queue_) batch.push_back(std::move(w));
-                queue_.clear();
+                // Taken in O(1), so the frame thread never waits behind a long backlog.
+                std::vector<Write> batch;
+                batch.swap(carried_);
+                std::deque<Write> taken;
+                taken.swap(queue_);
                 lock.unlock();
+                const std::uint64_t last = coalesce(batch, taken);
+                taken = {};
                 int rc = SQLITE_OK;
-                const std::size_t done = storeInChunks(batch, rc);
+                const bool ok = storeInChunks(batch, rc);
                 lock.lock();
                 lastTry_ = now;
-                // The notice changes before the writes show as stored, so whoever sees them
-                // stored sees the notice gone.
-                if (done == batch.size() && failing_) recovered(batch.size());
-                if (done > 0) {
-                    stored_.store(batch[done - 1].seq, std::memory_order_release);
+                if (ok) {
+                    // The notice changes before the writes show as stored, so whoever sees
+                    // them stored sees the notice gone.
+                    if (failing_) recovered(batch.size());
+                    stored_.store(last, std::memory_order_release);
                     writtenSinceCheckpoint = writtenThisTick = true;
-                    reuseWriteLogs(batch[done - 1].seq);
-                }
-                if (done < batch.size()) {
-                    carried_.assign(std::make_move_iterator(batch.begin() + done),
-                                    std::make_move_iterator(batch.end()));
+                    reuseWriteLogs(last);
+                } else {
+                    carried_ = std::move(batch);
                     failed(rc);
                 }
             }
@@ -767,23 +769,47 @@ class SqlitePrefs final : public PlayerPrefs {
         if (!carried_.empty()) closingWithPending();
     }
 
-    // Stores the batch in order, a chunk to a transaction, checkpointing between chunks once the
-    // WAL has grown: on a nearly full disk a long backlog then fits in the space the database
-    // and a small WAL need. Returns how many writes from the front are stored.
-    std::size_t storeInChunks(const std::vector<Write>& batch, int& rc) {
-        std::size_t done = 0;
-        while (done < batch.size()) {
+    // Keeps the last write of each key, `more` being the newer: the database only needs a key's
+    // latest value, so a write loop costs one row per batch. Returns the newest seq.
+    static std::uint64_t coalesce(std::vector<Write>& batch, std::deque<Write>& more) {
+        std::vector<Write> out;
+        out.reserve(batch.size() + more.size());  // no reallocation: `at` views their keys
+        std::unordered_map<std::string_view, std::size_t> at;
+        std::uint64_t last = 0;
+        auto add = [&](Write& w) {
+            last = std::max(last, w.seq);
+            if (auto it = at.find(w.key); it != at.end()) {
+                Write& kept = out[it->second];
+                kept.seq = w.seq;
+                kept.value = std::move(w.value);
+                kept.logged = w.logged;
+                return;
+            }
+            out.push_back(std::move(w));
+            at.emplace(out.back().key, out.size() - 1);
+        };
+        for (auto& w : batch) add(w);
+        for (auto& w : more) add(w);
+        batch = std::move(out);
+        return last;
+    }
+
+    // Stores the batch, a chunk to a transaction, checkpointing between chunks once the WAL has
+    // grown: on a nearly full disk a long backlog then fits in the space the database and a
+    // small WAL need. True once all of it is stored.
+    bool storeInChunks(const std::vector<Write>& batch, int& rc) {
+        for (std::size_t done = 0; done < batch.size();) {
             const std::size_t n = std::min(kChunk, batch.size() - done);
             if (!store(batch, done, n, rc)) {
                 // The WAL keeps its size once grown: copied back and cut to nothing it gives
                 // its space to the database, which may be all the chunk needs.
                 checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
-                if (!store(batch, done, n, rc)) break;
+                if (!store(batch, done, n, rc)) return false;
             }
             done += n;
             if (done < batch.size() && walPages_ >= kCheckpointPages) checkpoint();
         }
-        return done;
+        return true;
     }
 
     // One transaction for a chunk. With the only writer being this thread, nothing
@@ -836,7 +862,7 @@ class SqlitePrefs final : public PlayerPrefs {
         failing_ = true;
         failedCode_ = rc;
         logError(fmt::format(
-            "Profile database {}: cannot store writes: {}; {} writes are pending and are tried "
+            "Profile database {}: cannot store writes: {}; {} values are pending and are tried "
             "again until they are stored",
             escapedPath(file_), reason_, carried_.size()));
         if (notices_ && first) notices_->show(kNoticeId, cannotSaveNotice(forThePlayer(rc)));
@@ -855,7 +881,7 @@ class SqlitePrefs final : public PlayerPrefs {
         const auto kept = std::count_if(carried_.begin(), carried_.end(),
                                         [](const Write& w) { return w.logged; });
         logError(fmt::format(
-            "Profile database {}: closing with {} writes not stored ({}); {} of them stay in "
+            "Profile database {}: closing with {} values not stored ({}); {} of them stay in "
             "the write log and are stored at the next start, {} are lost",
             escapedPath(file_), carried_.size(), reason_, kept,
             static_cast<long>(carried_.size()) - kept));
@@ -907,7 +933,7 @@ class SqlitePrefs final : public PlayerPrefs {
     bool stop_ = false;
     std::uint64_t seq_ = 0;
     std::deque<Write> queue_;     // written by the game, not yet taken by the writer
-    std::vector<Write> carried_;  // taken, failed, to be tried again
+    std::vector<Write> carried_;  // taken, failed, to be tried again: one per key
     WriteLog logs_[2];
     int active_ = 0;
     std::string record_;

@@ -357,16 +357,26 @@ TEST_F(ProfilePrefsFile, BackgroundCheckpointsKeepTheLogSmallAcrossBursts) {
 TEST_F(ProfilePrefsFile, WriteLoopDoesNotGrowTheLogWithoutBound) {
     constexpr int kWrites = 20000;
     std::uintmax_t largestWal = 0;
+    std::uintmax_t largestWriteLog = 0;
     {
         auto prefs = openProfilePrefs(file);
         for (int i = 1; i <= kWrites; ++i) {
             prefs->setInt("coins", i);
-            if (i % 100 == 0) largestWal = std::max(largestWal, walBytes(file));
+            if (i % 100 == 0) {
+                largestWal = std::max(largestWal, walBytes(file));
+                for (const char* log : {"profile.db-writes0", "profile.db-writes1"}) {
+                    std::error_code ec;
+                    const auto size = std::filesystem::file_size(dir / log, ec);
+                    if (!ec) largestWriteLog = std::max(largestWriteLog, size);
+                }
+            }
         }
     }
     // Back-to-back writes never leave a background checkpoint the pause it needs to start the
     // WAL over; unchecked it would reach ~80 MB.
     EXPECT_LT(largestWal, 24u << 20);
+    // The write log is written over once stored, rather than holding every write of the run.
+    EXPECT_LT(largestWriteLog, 1u << 20);
     EXPECT_EQ(openProfilePrefs(file)->getInt("coins"), kWrites);
 }
 
