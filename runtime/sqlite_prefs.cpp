@@ -406,6 +406,10 @@ std::string readFile(int fd) {
     return bytes;
 }
 
+std::string values(std::size_t n) {
+    return fmt::format("{} value{}", n, n == 1 ? "" : "s");
+}
+
 // What the player is told, from what SQLite or the system said.
 std::string forThePlayer(int rc) {
     switch (rc & 0xff) {
@@ -862,9 +866,9 @@ class SqlitePrefs final : public PlayerPrefs {
         failing_ = true;
         failedCode_ = rc;
         logError(fmt::format(
-            "Profile database {}: cannot store writes: {}; {} values are pending and are tried "
-            "again until they are stored",
-            escapedPath(file_), reason_, carried_.size()));
+            "Profile database {}: cannot store writes: {}; {} pending and tried again until "
+            "they are stored",
+            escapedPath(file_), reason_, values(carried_.size())));
         if (notices_ && first) notices_->show(kNoticeId, cannotSaveNotice(forThePlayer(rc)));
     }
 
@@ -881,9 +885,9 @@ class SqlitePrefs final : public PlayerPrefs {
         const auto kept = std::count_if(carried_.begin(), carried_.end(),
                                         [](const Write& w) { return w.logged; });
         logError(fmt::format(
-            "Profile database {}: closing with {} values not stored ({}); {} of them stay in "
-            "the write log and are stored at the next start, {} are lost",
-            escapedPath(file_), carried_.size(), reason_, kept,
+            "Profile database {}: closing with {} not stored ({}); {} of them stay in the write "
+            "log and are stored at the next start, {} lost",
+            escapedPath(file_), values(carried_.size()), reason_, kept,
             static_cast<long>(carried_.size()) - kept));
     }
 
