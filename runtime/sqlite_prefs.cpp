@@ -95,13 +95,20 @@ std::string escaped(std::string_view text, std::size_t limit = 200) {
             out += "...";
             break;
         }
-        if (c == '\\') out += "\\\\";
-        else if (c == '"') out += "\\\"";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
-        else out += static_cast<char>(c);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '"')
+            out += "\\\"";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7f)
+            out += fmt::format("\\x{:02x}", c);
+        else
+            out += static_cast<char>(c);
     }
     return out;
 }
@@ -211,9 +218,12 @@ std::string_view typeName(const Value& v) {
 }
 
 void setValue(PlayerPrefs& into, const std::string& key, const Value& v) {
-    if (const int* i = std::get_if<int>(&v)) into.setInt(key, *i);
-    else if (const float* f = std::get_if<float>(&v)) into.setFloat(key, *f);
-    else into.setString(key, std::get<std::string>(v));
+    if (const int* i = std::get_if<int>(&v))
+        into.setInt(key, *i);
+    else if (const float* f = std::get_if<float>(&v))
+        into.setFloat(key, *f);
+    else
+        into.setString(key, std::get<std::string>(v));
 }
 
 // What a row holds, for the log line about a row we cannot read.
@@ -277,9 +287,10 @@ bool copyRows(sqlite3* db, PlayerPrefs& into, const std::filesystem::path& file)
             continue;
         }
         if (unreadable++ < kBadRowsLogged)
-            logWarn(fmt::format("Profile database {}: key \"{}\" reads as absent: {}; the row is "
-                                "left as it is until the game writes that key",
-                                escapedPath(file), escaped(key), problem));
+            logWarn(
+                fmt::format("Profile database {}: key \"{}\" reads as absent: {}; the row is "
+                            "left as it is until the game writes that key",
+                            escapedPath(file), escaped(key), problem));
     }
     if (unreadable > kBadRowsLogged)
         logWarn(fmt::format("Profile database {}: {} more keys read as absent for the same reason",
@@ -338,9 +349,12 @@ void encode(const Write& w, std::string& out) {
     put<std::uint8_t>(payload, static_cast<std::uint8_t>(w.value.index()));
     put<std::uint32_t>(payload, static_cast<std::uint32_t>(w.key.size()));
     payload += w.key;
-    if (const int* i = std::get_if<int>(&w.value)) put<std::int64_t>(payload, *i);
-    else if (const float* f = std::get_if<float>(&w.value)) put<double>(payload, *f);
-    else payload += std::get<std::string>(w.value);
+    if (const int* i = std::get_if<int>(&w.value))
+        put<std::int64_t>(payload, *i);
+    else if (const float* f = std::get_if<float>(&w.value))
+        put<double>(payload, *f);
+    else
+        payload += std::get<std::string>(w.value);
     out.clear();
     put<std::uint32_t>(out, kRecordMagic);
     put<std::uint32_t>(out, static_cast<std::uint32_t>(payload.size()));
@@ -375,10 +389,14 @@ std::vector<Write> decodeAll(const std::string& bytes, std::size_t& end) {
         w.seq = seq;
         w.key.assign(payload + 5, keySize);
         w.logged = true;
-        if (index == 0 && valueSize == 8) w.value = static_cast<int>(take<std::int64_t>(value));
-        else if (index == 1 && valueSize == 8) w.value = static_cast<float>(take<double>(value));
-        else if (index == 2) w.value = std::string(value, valueSize);
-        else break;
+        if (index == 0 && valueSize == 8)
+            w.value = static_cast<int>(take<std::int64_t>(value));
+        else if (index == 1 && valueSize == 8)
+            w.value = static_cast<float>(take<double>(value));
+        else if (index == 2)
+            w.value = std::string(value, valueSize);
+        else
+            break;
         writes.push_back(std::move(w));
         lastSeq = seq;
         pos += kRecordHeader + size;
@@ -444,8 +462,8 @@ class SqlitePrefs final : public PlayerPrefs {
         try {
             prefs->writer_ = std::thread([p = prefs.get()] { p->run(); });
         } catch (const std::system_error& e) {
-            error = {OpenFailure::Unavailable, std::string("no thread for the writes: ") +
-                                                   e.what()};
+            error = {OpenFailure::Unavailable,
+                     std::string("no thread for the writes: ") + e.what()};
             prefs->closeAfterFailure();
             return nullptr;
         }
@@ -496,8 +514,9 @@ class SqlitePrefs final : public PlayerPrefs {
     }
     std::size_t pendingCount() override {
         const std::uint64_t stored = stored_.load(std::memory_order_acquire);
-        return static_cast<std::size_t>(std::count_if(
-            lastWrite_.begin(), lastWrite_.end(), [&](const auto& kv) { return kv.second > stored; }));
+        return static_cast<std::size_t>(
+            std::count_if(lastWrite_.begin(), lastWrite_.end(),
+                          [&](const auto& kv) { return kv.second > stored; }));
     }
     std::string pendingReason() override {
         std::lock_guard lock(mutex_);
@@ -624,9 +643,10 @@ class SqlitePrefs final : public PlayerPrefs {
             const auto path = withSuffix(file_, kWriteLogSuffixes[i]);
             logs_[i].fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
             if (logs_[i].fd < 0) {
-                logWarn(fmt::format("Profile write log {} cannot be opened ({}); a write made "
-                                    "moments before the game is killed may be lost",
-                                    escapedPath(path), std::strerror(errno)));
+                logWarn(
+                    fmt::format("Profile write log {} cannot be opened ({}); a write made "
+                                "moments before the game is killed may be lost",
+                                escapedPath(path), std::strerror(errno)));
                 continue;
             }
             std::size_t end = 0;
@@ -638,9 +658,10 @@ class SqlitePrefs final : public PlayerPrefs {
         std::sort(found.begin(), found.end(),
                   [](const Write& a, const Write& b) { return a.seq < b.seq; });
         if (!found.empty()) {
-            logInfo(fmt::format("Profile database {}: storing {} writes the last run left in its "
-                                "write log",
-                                escapedPath(file_), found.size()));
+            logInfo(
+                fmt::format("Profile database {}: storing {} writes the last run left in its "
+                            "write log",
+                            escapedPath(file_), found.size()));
             seq_ = found.back().seq;
         }
         // The file written last carries on; the other is written over once this one is stored.
@@ -696,10 +717,11 @@ class SqlitePrefs final : public PlayerPrefs {
         }
         if (!logFailureReported_) {
             logFailureReported_ = true;
-            logWarn(fmt::format("Profile write log {}: {}; until it can be written again a write "
-                                "is only safe once the database holds it",
-                                escapedPath(withSuffix(file_, kWriteLogSuffixes[active_])),
-                                n < 0 ? std::strerror(errno) : "short write"));
+            logWarn(
+                fmt::format("Profile write log {}: {}; until it can be written again a write "
+                            "is only safe once the database holds it",
+                            escapedPath(withSuffix(file_, kWriteLogSuffixes[active_])),
+                            n < 0 ? std::strerror(errno) : "short write"));
         }
         return false;
     }
@@ -757,8 +779,8 @@ class SqlitePrefs final : public PlayerPrefs {
             // flush, and a WAL that has grown.
             const bool paused = idle && !writtenThisTick;
             if (idle) writtenThisTick = false;
-            if (writtenSinceCheckpoint && (flushing || stopping || paused ||
-                                           walPages_ >= kCheckpointPages)) {
+            if (writtenSinceCheckpoint &&
+                (flushing || stopping || paused || walPages_ >= kCheckpointPages)) {
                 lock.unlock();
                 checkpoint();
                 lock.lock();
@@ -829,10 +851,12 @@ class SqlitePrefs final : public PlayerPrefs {
             const Write& w = batch[i];
             bindText(q, 1, w.key);
             bindText(q, 2, typeName(w.value));
-            if (const int* i = std::get_if<int>(&w.value)) sqlite3_bind_int64(q, 3, *i);
+            if (const int* i = std::get_if<int>(&w.value))
+                sqlite3_bind_int64(q, 3, *i);
             else if (const float* f = std::get_if<float>(&w.value))
                 sqlite3_bind_double(q, 3, static_cast<double>(*f));
-            else bindText(q, 3, std::get<std::string>(w.value));
+            else
+                bindText(q, 3, std::get<std::string>(w.value));
             rc = sqlite3_step(q);
             sqlite3_reset(q);
             if (rc != SQLITE_DONE) break;
@@ -875,9 +899,10 @@ class SqlitePrefs final : public PlayerPrefs {
     void recovered(std::size_t count) {
         failing_ = false;
         failedCode_ = 0;
-        logInfo(fmt::format("Profile database {}: the pending writes are stored ({} in the last "
-                            "batch); saving works again",
-                            escapedPath(file_), count));
+        logInfo(
+            fmt::format("Profile database {}: the pending writes are stored ({} in the last "
+                        "batch); saving works again",
+                        escapedPath(file_), count));
         if (notices_) notices_->show(kNoticeId, kSavedAgainNotice, kSavedAgainLasts);
     }
 
@@ -902,9 +927,10 @@ class SqlitePrefs final : public PlayerPrefs {
         }
         if (checkpointFailing_) return;
         checkpointFailing_ = true;
-        logError(fmt::format("Profile database {}: checkpoint failed: {} (code {}); the writes "
-                             "stay safe in the -wal file",
-                             escapedPath(file_), sqlite3_errmsg(db_), rc));
+        logError(
+            fmt::format("Profile database {}: checkpoint failed: {} (code {}); the writes "
+                        "stay safe in the -wal file",
+                        escapedPath(file_), sqlite3_errmsg(db_), rc));
     }
 
     struct WriteLog {
@@ -1063,15 +1089,15 @@ std::unique_ptr<PlayerPrefs> inMemoryInstead(const std::filesystem::path& file,
         fmt::format("the profile database cannot be used: {}", escaped(reason, 400)));
     if (keepContents) copyReadableRows(file, prefs->values());
     if (notices)
-        notices->show(kNoticeId, "Progress cannot be saved: the profile cannot be written. "
-                                 "Nothing from this session will be kept.");
+        notices->show(kNoticeId,
+                      "Progress cannot be saved: the profile cannot be written. "
+                      "Nothing from this session will be kept.");
     return prefs;
 }
 
 }  // namespace
 
-std::unique_ptr<PlayerPrefs> openProfilePrefs(const std::filesystem::path& file,
-                                              Notices* notices) {
+std::unique_ptr<PlayerPrefs> openProfilePrefs(const std::filesystem::path& file, Notices* notices) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 

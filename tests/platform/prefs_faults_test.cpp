@@ -27,8 +27,8 @@ namespace cc {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::LogCapture;
+using ::testing::Not;
 using testing::runInChild;
 using testing::TempDir;
 
@@ -133,8 +133,7 @@ TEST_F(InjectedWriteFailure, PendingWritesLandOnceTheDiskTakesThemAndThePlayerIs
     ASSERT_TRUE(eventually([&] { return prefs->pendingCount() == 0; }));
     EXPECT_EQ(prefs->pendingReason(), "");
     EXPECT_EQ(storedValue(file, "coins"), "150");
-    EXPECT_EQ(storedValue(file, "key" + std::to_string(kWrites - 1)),
-              std::to_string(kWrites - 1));
+    EXPECT_EQ(storedValue(file, "key" + std::to_string(kWrites - 1)), std::to_string(kWrites - 1));
     EXPECT_FALSE(showsNotice(notices, "cannot be saved"));
     EXPECT_TRUE(showsNotice(notices, "saved again"));
     const auto later = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -292,18 +291,13 @@ TEST_P(UnreadableRow, ReadsAsAbsentIsLoggedOnceAndIsLeftAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, UnreadableRow,
-    ::testing::Values(BadRow{"TextInIntRow", "int", "'abc'"},
-                      BadRow{"IntBeyondInt", "int", "99999999999"},
-                      BadRow{"IntBelowInt", "int", "-2147483649"},
-                      BadRow{"HugeRealInIntRow", "int", "1e300"},
-                      BadRow{"RealInIntRow", "int", "1.5"},
-                      BadRow{"NullInIntRow", "int", "NULL"},
-                      BadRow{"RealBeyondFloat", "float", "1e300"},
-                      BadRow{"TextInFloatRow", "float", "'1.5'"},
-                      BadRow{"NumberInStringRow", "string", "12"},
-                      BadRow{"BlobInStringRow", "string", "x'00ff'"},
-                      BadRow{"UnknownTypeBool", "bool", "1"},
-                      BadRow{"EmptyType", "", "1"}),
+    ::testing::Values(
+        BadRow{"TextInIntRow", "int", "'abc'"}, BadRow{"IntBeyondInt", "int", "99999999999"},
+        BadRow{"IntBelowInt", "int", "-2147483649"}, BadRow{"HugeRealInIntRow", "int", "1e300"},
+        BadRow{"RealInIntRow", "int", "1.5"}, BadRow{"NullInIntRow", "int", "NULL"},
+        BadRow{"RealBeyondFloat", "float", "1e300"}, BadRow{"TextInFloatRow", "float", "'1.5'"},
+        BadRow{"NumberInStringRow", "string", "12"}, BadRow{"BlobInStringRow", "string", "x'00ff'"},
+        BadRow{"UnknownTypeBool", "bool", "1"}, BadRow{"EmptyType", "", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
