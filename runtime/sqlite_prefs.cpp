@@ -651,6 +651,16 @@ class SqlitePrefs final : public PlayerPrefs {
             }
             std::size_t end = 0;
             auto writes = decodeAll(readFile(logs_[i].fd), end);
+            // Whatever follows the valid records is older than them; gone, it cannot be taken
+            // for records of this run once the file is written over.
+            if (ftruncate(logs_[i].fd, static_cast<off_t>(end)) != 0) {
+                close(logs_[i].fd);
+                logs_[i].fd = -1;
+                logWarn(
+                    fmt::format("Profile write log {} cannot be written ({}); a write made "
+                                "moments before the game is killed may be lost",
+                                escapedPath(path), std::strerror(errno)));
+            }
             logs_[i].head = static_cast<off_t>(end);
             if (!writes.empty()) logs_[i].lastSeq = writes.back().seq;
             for (auto& w : writes) found.push_back(std::move(w));
@@ -769,7 +779,7 @@ class SqlitePrefs final : public PlayerPrefs {
                     if (failing_) recovered(batch.size());
                     stored_.store(last, std::memory_order_release);
                     writtenSinceCheckpoint = writtenThisTick = true;
-                    reuseWriteLogs(last);
+                    reuseWriteLogs(lock, last);
                 } else {
                     carried_ = std::move(batch);
                     failed(rc);
@@ -869,16 +879,29 @@ class SqlitePrefs final : public PlayerPrefs {
         return false;
     }
 
-    // Under mutex_. Everything up to `stored` is in the database: a write log file holding
-    // nothing newer may be written over from its start.
-    void reuseWriteLogs(std::uint64_t stored) {
+    // Under mutex_. Everything up to `stored` is in the database, so a write log file holding
+    // nothing newer may be written over from its start. The file not being written to is
+    // emptied first, once all it holds is stored: were the active one written over while the
+    // other still held old records, a killed run would replay those old values on top of newer
+    // ones whose records are gone. Emptying it runs outside the lock; the frame thread only
+    // ever writes to the active file.
+    void reuseWriteLogs(std::unique_lock<std::mutex>& lock, std::uint64_t stored) {
+        const int inactive = 1 - active_;
+        if (logs_[inactive].lastSeq != 0) {
+            if (logs_[inactive].lastSeq > stored) return;
+            lock.unlock();
+            const bool emptied = ftruncate(logs_[inactive].fd, 0) == 0;
+            lock.lock();
+            if (!emptied) return;
+            logs_[inactive].head = 0;
+            logs_[inactive].lastSeq = 0;
+        }
         WriteLog& active = logs_[active_];
-        WriteLog& other = logs_[1 - active_];
         if (seq_ == stored) {
             active.head = 0;  // all stored: start this file over
-        } else if (active.head >= kWriteLogSwitchBytes && other.lastSeq <= stored) {
-            active_ = 1 - active_;
-            other.head = 0;
+        } else if (active.head >= kWriteLogSwitchBytes) {
+            active_ = inactive;
+            logs_[inactive].head = 0;
         }
     }
 

@@ -182,6 +182,33 @@ TEST_F(InjectedWriteFailure, PendingWritesOutliveAKillAndAreStoredAtTheNextStart
     EXPECT_FALSE(std::filesystem::exists(dir / "profile.db-writes1"));
 }
 
+// The write log is written over as its records are stored; what a killed run leaves in it must
+// never take a key back to a value older than the database holds.
+TEST_F(InjectedWriteFailure, AKillAfterTheWriteLogWasWrittenOverKeepsTheNewestValues) {
+    const int exitCode = runInChild([&] {
+        auto prefs = openProfilePrefs(file);
+        breakWrites(true);
+        prefs->setInt("coins", 1);
+        for (int i = 0; i < 3000; ++i) prefs->setInt("filler" + std::to_string(i % 50), i);
+        breakWrites(false);
+        // Writes go on until the log has moved on to its second file.
+        int i = 0;
+        std::error_code ec;
+        while (std::filesystem::file_size(dir / "profile.db-writes1", ec) == 0 && ++i < 1000000)
+            prefs->setInt("filler" + std::to_string(i % 50), i);
+        if (std::filesystem::file_size(dir / "profile.db-writes1", ec) == 0) return 2;
+        prefs->setInt("coins", 2);
+        prefs->flush();  // all stored: the log starts over
+        prefs->setInt("gems", 7);
+        _exit(0);
+        return 1;
+    });
+    ASSERT_EQ(exitCode, 0);
+    auto prefs = openProfilePrefs(file);
+    EXPECT_EQ(prefs->getInt("coins"), 2);
+    EXPECT_EQ(prefs->getInt("gems"), 7);
+}
+
 TEST(ProfilePrefsUnusable, WritesToAProfileThatCannotBeOpenedStayPending) {
     TempDir dir;
     std::ofstream(dir / "not-a-folder") << "x";
