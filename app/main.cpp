@@ -77,10 +77,14 @@ int main(int argc, char** argv) {
         cc::World world;
         if (seedGiven) world.seedRandom(seed);
         // The window draws notices as a banner; a run without one prints each change once.
-        const bool windowed = !headless && script.empty();
-        if (!windowed)
+        bool printNotices = headless || !script.empty();
+#ifndef CITYCRUISE_HAS_WINDOW
+        printNotices = true;
+#endif
+        if (printNotices)
             world.notices().setListener([](const cc::Notice& n, bool cleared) {
-                if (!cleared) std::cout << "Notice: " << n.text << std::endl;
+                // One write: the profile reports from its own thread.
+                if (!cleared) std::cout << ("Notice: " + n.text + "\n") << std::flush;
             });
         world.setPrefs(cc::openProfilePrefs(
             profile.empty() ? data / "profile.db" : fs::path(profile), &world.notices()));

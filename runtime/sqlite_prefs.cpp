@@ -201,8 +201,10 @@ std::string summariseCheck(const std::vector<std::string>& rows) {
             rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         }
     }
-    std::string out = fmt::format("integrity check found {} problem{}", problems.size(),
-                                  problems.size() == 1 ? "" : "s");
+    // The check stops counting at 100.
+    std::string out =
+        fmt::format("integrity check found {}{} problem{}", problems.size(),
+                    problems.size() >= 100 ? " or more" : "", problems.size() == 1 ? "" : "s");
     for (std::size_t i = 0; i < problems.size() && i < kProblemsLogged; ++i)
         out += (i == 0 ? ": " : "; ") + escaped(problems[i], 120);
     if (problems.size() > kProblemsLogged) out += "; ...";

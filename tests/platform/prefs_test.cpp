@@ -518,6 +518,9 @@ TEST_P(ProfilePrefsCorrupt, FileIsMovedAsideWithItsBytesAndAFreshStoreStarts) {
     const auto at = text.find("is not a valid database");
     const auto lineStart = text.rfind('\n', at) + 1;
     EXPECT_LT(text.find('\n', at) - lineStart, 600u) << text;
+    if (std::string_view(GetParam().name) == "DamagedCells") {
+        EXPECT_THAT(text, HasSubstr("integrity check found 100 or more problems: On tree page"));
+    }
 
     // The fresh store is a real file that keeps its values.
     EXPECT_EQ(openProfilePrefs(file)->getInt("coins"), 77);
@@ -545,6 +548,21 @@ INSTANTIATE_TEST_SUITE_P(
                            ASSERT_GT(bytes.size(), 3 * 4096u);
                            // Keep the header page, wreck the pages behind it.
                            for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = '\x7f';
+                           writeAll(f, bytes);
+                       }},
+        // Pages whose cells point past their end: the integrity check lists a hundred problems.
+        CorruptFixture{"DamagedCells",
+                       [](const auto& f) {
+                           {
+                               auto prefs = openProfilePrefs(f);
+                               for (int i = 0; i < 400; ++i)
+                                   prefs->setString("key" + std::to_string(i),
+                                                    std::string(64, 'a' + i % 26));
+                           }
+                           std::string bytes = readAll(f);
+                           for (std::size_t page = 3; page < bytes.size() / 4096; ++page)
+                               for (std::size_t k = 8; k < 60; k += 2)
+                                   bytes[page * 4096 + k] = '\x0f';
                            writeAll(f, bytes);
                        }},
         CorruptFixture{"ForeignPrefsTable",
