@@ -43,8 +43,9 @@ void reportLatencies(benchmark::State& state, std::vector<double>& micros) {
     state.counters["max_us"] = micros.back();
 }
 
-// One durable write: a committed upsert to the WAL, as every setInt is. Back to back, this is a
-// write loop, the worst case for checkpoints: the tail shows any write that waited for one.
+// One write as every setInt makes it: durable against a crash of the game once it returns.
+// Back to back, this is a write loop, the worst case for the store behind it: the tail shows any
+// write that waited for the database, a lock or a checkpoint.
 void BM_PrefsSetIntDurable(benchmark::State& state) {
     const auto dir = benchDir();
     std::vector<double> micros;
