@@ -41,6 +41,9 @@ void reportLatencies(benchmark::State& state, std::vector<double>& micros) {
     state.counters["p99_us"] = at(0.99);
     state.counters["p999_us"] = at(0.999);
     state.counters["max_us"] = micros.back();
+    // Frame-sized stalls are what a player sees; a count tells a rare preemption from a pattern.
+    state.counters["over_2ms"] = static_cast<double>(
+        micros.end() - std::upper_bound(micros.begin(), micros.end(), 2000.0));
 }
 
 // One write as every setInt makes it: durable against a crash of the game once it returns.
