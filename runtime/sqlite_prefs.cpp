@@ -855,7 +855,7 @@ class SqlitePrefs final : public PlayerPrefs {
     bool store(const std::vector<Write>& batch, std::size_t from, std::size_t count, int& rc) {
         rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            storeError_ = fmt::format("{} (code {})", sqlite3_errmsg(db_), rc);
+            storeError_ = fmt::format("{} (code {})", escaped(sqlite3_errmsg(db_)), rc);
             return false;
         }
         sqlite3_stmt* q = upsert_.get();
@@ -876,7 +876,7 @@ class SqlitePrefs final : public PlayerPrefs {
         }
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) return true;
-        storeError_ = fmt::format("{} (code {})", sqlite3_errmsg(db_), rc);
+        storeError_ = fmt::format("{} (code {})", escaped(sqlite3_errmsg(db_)), rc);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
@@ -955,7 +955,7 @@ class SqlitePrefs final : public PlayerPrefs {
         logError(
             fmt::format("Profile database {}: checkpoint failed: {} (code {}); the writes "
                         "stay safe in the -wal file",
-                        escapedPath(file_), sqlite3_errmsg(db_), rc));
+                        escapedPath(file_), escaped(sqlite3_errmsg(db_)), rc));
     }
 
     struct WriteLog {
