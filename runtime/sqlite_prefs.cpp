@@ -59,6 +59,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCheckpointPages = 100;
 // How often the writer looks for a pause in the writes.
 constexpr std::chrono::milliseconds kTick{50};
+// The writer takes the writes waiting at most this often.
+constexpr std::chrono::milliseconds kTakeEvery{1};
 // While writes fail: new writes are tried again this soon, and no writes every this long.
 constexpr std::chrono::milliseconds kRetryOnWrite{100};
 constexpr std::chrono::milliseconds kRetryEvery{1000};
@@ -753,6 +755,13 @@ class SqlitePrefs final : public PlayerPrefs {
             const bool idle = wake_.wait_for(lock, kTick, [&] {
                 return stop_ || flushesWanted_ > flushesDone_ || (!queue_.empty() && !failing_);
             }) == false;
+            // Writes streaming in are taken a millisecond's worth at a time: each take holds the
+            // lock the frame thread needs, and a writer descheduled while holding it on a busy
+            // machine would stall a frame.
+            if (!idle && !failing_)
+                wake_.wait_until(lock, lastTake_ + kTakeEvery,
+                                 [&] { return stop_ || flushesWanted_ > flushesDone_; });
+            lastTake_ = Clock::now();
             const bool stopping = stop_;
             const std::uint64_t flushTicket = flushesWanted_;
             const bool flushing = flushTicket > flushesDone_;
@@ -980,6 +989,7 @@ class SqlitePrefs final : public PlayerPrefs {
     int walPages_ = 0;
     bool checkpointFailing_ = false;
     Clock::time_point lastTry_{};
+    Clock::time_point lastTake_{};
     std::string storeError_;  // what SQLite said of the last failed transaction
 
     std::mutex mutex_;  // guards everything below
