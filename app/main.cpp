@@ -71,11 +71,22 @@ int main(int argc, char** argv) {
     cc::initLogging((dataDir.empty() ? stateDir() : data) / "citycruise.log", true);
 
     int exitCode = 0;
+    std::string unsaved;  // the last line of a script whose writes could not all be stored
     {
         cc::World world;
         if (seedGiven) world.seedRandom(seed);
-        world.setPrefs(
-            cc::openProfilePrefs(profile.empty() ? data / "profile.db" : fs::path(profile)));
+        // The window draws notices as a banner; a run without one prints each change once.
+        bool printNotices = headless || !script.empty();
+#ifndef CITYCRUISE_HAS_WINDOW
+        printNotices = true;
+#endif
+        if (printNotices)
+            world.notices().setListener([](const cc::Notice& n, bool cleared) {
+                // One write: the profile reports from its own thread.
+                if (!cleared) std::cout << ("Notice: " + n.text + "\n") << std::flush;
+            });
+        world.setPrefs(cc::openProfilePrefs(
+            profile.empty() ? data / "profile.db" : fs::path(profile), &world.notices()));
         auto recorder =
             std::make_unique<cc::AnalyticsRecorder>(cc::makeJsonlAnalytics(data / "events.jsonl"));
         cc::AnalyticsRecorder* events = recorder.get();
@@ -155,6 +166,14 @@ int main(int argc, char** argv) {
         }
         world.applicationQuit();
         world.prefs().flush();
+        if (const std::size_t pending = world.prefs().pendingCount();
+            pending > 0 && !script.empty()) {
+            unsaved = "profile: " + std::to_string(pending) + " value" +
+                      (pending == 1 ? "" : "s") + " not stored (" + world.prefs().pendingReason() +
+                      ")";
+            if (exitCode == 0) exitCode = 1;
+        }
     }
+    if (!unsaved.empty()) std::cout << unsaved << std::endl;
     return exitCode;
 }

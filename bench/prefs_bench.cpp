@@ -41,10 +41,14 @@ void reportLatencies(benchmark::State& state, std::vector<double>& micros) {
     state.counters["p99_us"] = at(0.99);
     state.counters["p999_us"] = at(0.999);
     state.counters["max_us"] = micros.back();
+    // Frame-sized stalls are what a player sees; a count tells a rare preemption from a pattern.
+    state.counters["over_2ms"] = static_cast<double>(
+        micros.end() - std::upper_bound(micros.begin(), micros.end(), 2000.0));
 }
 
-// One durable write: a committed upsert to the WAL, as every setInt is. Back to back, this is a
-// write loop, the worst case for checkpoints: the tail shows any write that waited for one.
+// One write as every setInt makes it: durable against a crash of the game once it returns.
+// Back to back, this is a write loop, the worst case for the store behind it: the tail shows any
+// write that waited for the database, a lock or a checkpoint.
 void BM_PrefsSetIntDurable(benchmark::State& state) {
     const auto dir = benchDir();
     std::vector<double> micros;
@@ -90,6 +94,37 @@ void BM_PrefsSetIntPaced(benchmark::State& state) {
     reportLatencies(state, micros);
 }
 BENCHMARK(BM_PrefsSetIntPaced)->Arg(2000)->Iterations(3000)->UseManualTime();
+
+// Bursts of 1000 writes (as a shop restock or a profile migration writes them), each burst
+// after a pause that lets the previous one settle. The tail shows a write that waited for the
+// burst before it to reach the disk.
+void BM_PrefsSetIntBurst(benchmark::State& state) {
+    constexpr int kBurst = 1000;
+    const auto dir = benchDir();
+    std::vector<double> micros;
+    {
+        auto prefs = cc::openProfilePrefs(dir / "profile.db");
+        fillProfile(*prefs);
+        micros.reserve(static_cast<std::size_t>(state.max_iterations) * kBurst);
+        int coins = 0;
+        for (auto _ : state) {
+            double total = 0;
+            for (int i = 0; i < kBurst; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                prefs->setInt("key" + std::to_string(i % 40), ++coins);
+                const std::chrono::duration<double> took =
+                    std::chrono::steady_clock::now() - start;
+                total += took.count();
+                micros.push_back(took.count() * 1e6);
+            }
+            state.SetIterationTime(total);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    std::filesystem::remove_all(dir);
+    reportLatencies(state, micros);
+}
+BENCHMARK(BM_PrefsSetIntBurst)->Iterations(20)->UseManualTime();
 
 void BM_PrefsGetInt(benchmark::State& state) {
     const auto dir = benchDir();

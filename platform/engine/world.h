@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/engine/behaviour.h"
+#include "platform/notice.h"
 
 namespace cc {
 
@@ -176,6 +177,8 @@ class World {
     PlayerPrefs& prefs() { return *prefs_; }
     Analytics& analytics() { return *analytics_; }
     Device& device() { return *device_; }
+    // What the game tells the player about itself; the front ends show them.
+    Notices& notices() { return notices_; }
     void setPrefs(std::unique_ptr<PlayerPrefs> prefs);
     void setAnalytics(std::unique_ptr<Analytics> analytics);
     void setDevice(std::unique_ptr<Device> device);
@@ -271,6 +274,7 @@ class World {
     };
     std::vector<TimedDestroy> timedDestroys_;
 
+    Notices notices_;  // before the services, which may report to it until they go
     std::unique_ptr<SchedulerImpl> scheduler_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Input> input_;

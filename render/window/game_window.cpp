@@ -190,6 +190,7 @@ void GameWindow::draw() {
     renderer_->render(world_, w, h, &loop_->poses());
     drawLabels();
     if (ui_) ui_->draw(world_, w, h);
+    drawNotices();
     ImGui::Render();
     glViewport(0, 0, w, h);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -212,6 +213,29 @@ void GameWindow::drawLabels() {
                         l.position.y / sy - extent.y * 0.5f * float(row)};
         list->AddText(font, size, ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 140), text);
         list->AddText(font, size, at, packColor(l.color), text);
+    }
+}
+
+// The world's system notices as a banner across the top, over everything else.
+void GameWindow::drawNotices() {
+    const auto notices = world_.notices().current();
+    if (notices.empty()) return;
+    constexpr float kSize = 20.0f, kPad = 10.0f;
+    ImFont* font = fontFor(kSize);
+    if (!font) return;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float wrap = std::max(200.0f, display.x * 0.7f);
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    float y = kPad;
+    for (const Notice& n : notices) {
+        const char* text = n.text.c_str();
+        const ImVec2 extent = font->CalcTextSizeA(kSize, FLT_MAX, wrap, text);
+        const ImVec2 at{(display.x - extent.x) * 0.5f, y + kPad};
+        const ImVec2 from{at.x - kPad, y}, to{at.x + extent.x + kPad, at.y + extent.y + kPad};
+        list->AddRectFilled(from, to, IM_COL32(20, 20, 24, 230), 6.0f);
+        list->AddRect(from, to, IM_COL32(255, 226, 140, 160), 6.0f);
+        list->AddText(font, kSize, at, IM_COL32(255, 226, 140, 255), text, nullptr, wrap);
+        y = at.y + extent.y + kPad * 2;
     }
 }
 

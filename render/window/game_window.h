@@ -72,6 +72,7 @@ class GameWindow {
     void handleWindowKey(const SDL_Event& e);
     void draw();
     void drawLabels();
+    void drawNotices();
 
     World& world_;
     WindowOptions options_;

@@ -53,6 +53,13 @@ std::string prefText(PlayerPrefs& prefs, const std::string& key) {
     return "(absent)";
 }
 
+// " (pending: ...)" for a value the profile does not hold yet; empty once it is stored.
+std::string pendingNote(PlayerPrefs& prefs, const std::string& key) {
+    if (!prefs.isPending(key)) return {};
+    const std::string why = prefs.pendingReason();
+    return " (pending: not stored yet" + (why.empty() ? "" : "; " + why) + ")";
+}
+
 bool prefMatches(PlayerPrefs& prefs, const std::string& key, const std::string& expected) {
     switch (prefs.typeOf(key)) {
         case PlayerPrefs::Type::Int: {
@@ -123,7 +130,9 @@ CommandResult callCommand(Console& c, const CommandLine& l) {
 CommandResult prefCommand(Console& c, const CommandLine& l) {
     PlayerPrefs& prefs = c.world().prefs();
     if (l.args.size() == 2 && l.args[0] == "get") {
-        c.out() << l.args[1] << " = " << prefText(prefs, l.args[1]) << std::endl;
+        prefs.flush();
+        c.out() << l.args[1] << " = " << prefText(prefs, l.args[1])
+                << pendingNote(prefs, l.args[1]) << std::endl;
         return CommandResult::ok();
     }
     if (l.args.size() >= 4 && l.args[0] == "set") {
@@ -186,9 +195,13 @@ CommandResult expectPref(Console& c, const CommandLine& l) {
     if (auto r = needArgs(l, 2, "expect pref KEY VALUE"); r.kind) return r;
     PlayerPrefs& prefs = c.world().prefs();
     const std::string expected = l.rest(1);
-    if (prefMatches(prefs, l.args[0], expected)) return CommandResult::ok();
+    // Settles the writes so far first: a value counts once the profile holds it, not while it
+    // only lives in memory.
+    prefs.flush();
+    const std::string note = pendingNote(prefs, l.args[0]);
+    if (prefMatches(prefs, l.args[0], expected) && note.empty()) return CommandResult::ok();
     return CommandResult::failed("expected pref " + l.args[0] + " = " + expected + ", got " +
-                                 prefText(prefs, l.args[0]));
+                                 prefText(prefs, l.args[0]) + note);
 }
 
 CommandResult expectActive(Console& c, const CommandLine& l) {

@@ -237,13 +237,25 @@ TEST_F(ProfilePrefsFile, ValuesAndTypesSurviveReopening) {
     EXPECT_EQ(prefs->getString("coins", "x"), "x");
 }
 
-TEST_F(ProfilePrefsFile, EachWriteIsCommittedToTheFileAtOnce) {
+// Polls until `done` holds; false if it still does not after a generous while.
+bool eventually(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(ProfilePrefsFile, EachWriteReachesTheDatabaseWithoutAFlush) {
     auto prefs = openProfilePrefs(file);
     prefs->setInt("coins", 42);
     prefs->setString("Name", "Ada");
     prefs->setFloat("Timepassed", 2.5f);
 
     // Another connection sees the rows while the store is still open, with no flush.
+    ASSERT_TRUE(eventually([&] { return readRow(file, "Timepassed").has_value(); }));
+    EXPECT_FALSE(prefs->isPending("coins"));
     auto coins = readRow(file, "coins");
     ASSERT_TRUE(coins);
     EXPECT_EQ(coins->type, "int");
@@ -309,16 +321,6 @@ WalProgress walProgress(const std::filesystem::path& db) {
     return progress;
 }
 
-// Polls until `done` holds; false if it still does not after a generous while.
-bool eventually(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 TEST_F(ProfilePrefsFile, BackgroundCheckpointsKeepTheLogSmallAcrossBursts) {
     constexpr int kBursts = 10;
     // Short bursts are caught up with only in the pause after them, long ones also mid-way.
@@ -355,16 +357,26 @@ TEST_F(ProfilePrefsFile, BackgroundCheckpointsKeepTheLogSmallAcrossBursts) {
 TEST_F(ProfilePrefsFile, WriteLoopDoesNotGrowTheLogWithoutBound) {
     constexpr int kWrites = 20000;
     std::uintmax_t largestWal = 0;
+    std::uintmax_t largestWriteLog = 0;
     {
         auto prefs = openProfilePrefs(file);
         for (int i = 1; i <= kWrites; ++i) {
             prefs->setInt("coins", i);
-            if (i % 100 == 0) largestWal = std::max(largestWal, walBytes(file));
+            if (i % 100 == 0) {
+                largestWal = std::max(largestWal, walBytes(file));
+                for (const char* log : {"profile.db-writes0", "profile.db-writes1"}) {
+                    std::error_code ec;
+                    const auto size = std::filesystem::file_size(dir / log, ec);
+                    if (!ec) largestWriteLog = std::max(largestWriteLog, size);
+                }
+            }
         }
     }
     // Back-to-back writes never leave a background checkpoint the pause it needs to start the
     // WAL over; unchecked it would reach ~80 MB.
     EXPECT_LT(largestWal, 24u << 20);
+    // The write log is written over once stored, rather than holding every write of the run.
+    EXPECT_LT(largestWriteLog, 1u << 20);
     EXPECT_EQ(openProfilePrefs(file)->getInt("coins"), kWrites);
 }
 
@@ -501,6 +513,14 @@ TEST_P(ProfilePrefsCorrupt, FileIsMovedAsideWithItsBytesAndAFreshStoreStarts) {
     }
     EXPECT_THAT(log.text(), HasSubstr("is not a valid database"));
     EXPECT_THAT(log.text(), HasSubstr(copies[0].filename().string()));
+    // One short line, however many problems an integrity check lists.
+    const std::string text = log.text();
+    const auto at = text.find("is not a valid database");
+    const auto lineStart = text.rfind('\n', at) + 1;
+    EXPECT_LT(text.find('\n', at) - lineStart, 600u) << text;
+    if (std::string_view(GetParam().name) == "DamagedCells") {
+        EXPECT_THAT(text, HasSubstr("integrity check found 100 or more problems: On tree page"));
+    }
 
     // The fresh store is a real file that keeps its values.
     EXPECT_EQ(openProfilePrefs(file)->getInt("coins"), 77);
@@ -530,8 +550,31 @@ INSTANTIATE_TEST_SUITE_P(
                            for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = '\x7f';
                            writeAll(f, bytes);
                        }},
+        // Pages whose cells point past their end: the integrity check lists a hundred problems.
+        CorruptFixture{"DamagedCells",
+                       [](const auto& f) {
+                           {
+                               auto prefs = openProfilePrefs(f);
+                               for (int i = 0; i < 400; ++i)
+                                   prefs->setString("key" + std::to_string(i),
+                                                    std::string(64, 'a' + i % 26));
+                           }
+                           std::string bytes = readAll(f);
+                           for (std::size_t page = 3; page < bytes.size() / 4096; ++page)
+                               for (std::size_t k = 8; k < 60; k += 2)
+                                   bytes[page * 4096 + k] = '\x0f';
+                           writeAll(f, bytes);
+                       }},
         CorruptFixture{"ForeignPrefsTable",
-                       [](const auto& f) { execSql(f, "CREATE TABLE prefs(a, b);"); }}),
+                       [](const auto& f) { execSql(f, "CREATE TABLE prefs(a, b);"); }},
+        // Our columns are there, but no row of ours could ever be inserted.
+        CorruptFixture{"PrefsTableWithAColumnWeCannotFill",
+                       [](const auto& f) {
+                           execSql(f,
+                                   "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value, "
+                                   "owner TEXT NOT NULL);"
+                                   "INSERT INTO prefs VALUES('coins', 'int', 5, 'someone');");
+                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfilePrefsFile, RepeatedCorruptionKeepsEveryCopy) {
