@@ -214,7 +214,12 @@ TEST_P(RewardRules, PayAndShowByTheRecord) {
 INSTANTIATE_TEST_SUITE_P(Levels, RewardRules,
                          ::testing::Values(RewardCase{false, 100, 0, false, false},
                                            RewardCase{true, 0, 0, false, true},
-                                           RewardCase{true, 100, 100, true, true}));
+                                           RewardCase{true, 100, 100, true, true}),
+                         [](const auto& info) {
+                             const RewardCase& c = info.param;
+                             return std::string(c.rewardBase ? "RewardBase" : "NoRewardBase") +
+                                    std::to_string(c.coinReward) + "Coins";
+                         });
 
 TEST_F(GameControllerTest, RewardRecordFollowsTheMode) {
     start();
@@ -264,7 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{3, 2, 0, 3, 2},  // replaying an old level raises nothing
                       ProgressCase{1, 2, 1, 3, 3}, ProgressCase{2, 1, 0, 3, 2},
                       ProgressCase{1, 3, 2, 2, 3},    // never past the bound
-                      ProgressCase{0, 1, 0, 3, 1}));  // no mode, no progress
+                      ProgressCase{0, 1, 0, 3, 1}),  // no mode, no progress
+    [](const auto& info) {
+        const ProgressCase& c = info.param;
+        return "Mode" + std::to_string(c.mode) + "Stored" + std::to_string(c.progress) +
+               "Current" + std::to_string(c.current) + "Bound" + std::to_string(c.bound);
+    });
 
 TEST_F(GameControllerTest, CompletionShowsTheBannerThenTheDialogAndResetsTheWorld) {
     start();

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tests/physics/physics_fixture.h"
+#include "tests/test_names.h"
 
 namespace cc::testing {
 namespace {
@@ -106,12 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         Leave{
             "body removed, leaving two statics",
             [](World& w, GameObject& b, GameObject&) { w.destroy(*b.getComponent<Rigidbody>()); }}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        std::replace_if(
-            n.begin(), n.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-        return n;
-    });
+    [](const auto& info) { return cc::testing::testName(info.param.what); });
 
 TEST_F(TriggerTest, ReactivatedInsideEntersAgain) {
     zone();

@@ -98,7 +98,10 @@ TEST_P(NavigationTest, UnreachableDestinationGivesAPartialPath) {
     EXPECT_GT(glm::distance(path.corners.back(), Vec3(10, 0, 0)), 3.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, NavigationTest, ::testing::Values(WallKind::Box, WallKind::Mesh));
+INSTANTIATE_TEST_SUITE_P(Walls, NavigationTest, ::testing::Values(WallKind::Box, WallKind::Mesh),
+                         [](const auto& info) {
+                             return info.param == WallKind::Box ? "BoxWall" : "MeshWall";
+                         });
 
 TEST(NavigationGeometryTest, TakesStaticSolidCollidersOnTheMaskOnly) {
     World world;
