@@ -66,6 +66,8 @@ TEST(AdsConfigTest, BadEntriesAreNamed) {
         {edit("\"status\": 2", "\"status\": 4"), "entry \"simulation.consent.status\""},
         {edit("\"status\": 2", "\"status\": 4294967297"), "entry \"simulation.consent.status\""},
         {edit("\"status\": 2", "\"status\": -4294967295"), "entry \"simulation.consent.status\""},
+        {edit("\"fillRate\": 0.5", "\"fillRate\": 5e4967297"),
+         "ads.json: not valid JSON: number overflow"},
         {edit("\"status\": 2", "\"status\": 2,"),
          "ads.json: not valid JSON at line 9, column 42: syntax error"},
     };

@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevels{"not JSON", "{", "not valid JSON"},
         BadLevels{"syntax error on a later line", "{\n  \"levels\": [\n    {\"name\": \"R\",,}\n",
                   "levels.json: not valid JSON at line 3, column 18: syntax error"},
+        BadLevels{"number too large for a double",
+                  R"({"playableLevels": 1e999, "levels": [{"name": "R", "spawn": [0, 0]}]})",
+                  "levels.json: not valid JSON: number overflow parsing '1e999'"},
         BadLevels{"wooden-ramp level that wraps to -1",
                   std::string(R"({"playableLevels": 1, )") + kOneLevel +
                       R"(, "startZones": [{"kind": "woodRamp", "level": 18446744073709551615,
