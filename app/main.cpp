@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
 
     // Everything the run needs is read and checked before the profile is touched, so a
     // mistake here never moves a damaged profile aside or writes anything.
+    if (!screenshot.empty() && (headless || !script.empty())) {
+        std::cerr << "--screenshot needs a window: not with --headless or --script\n";
+        return 2;
+    }
     std::string scriptText;
     if (!script.empty()) {
         std::ifstream in(script, std::ios::binary);
@@ -187,8 +191,8 @@ int main(int argc, char** argv) {
             if (!headless) std::cout << "This build has no window front end: running headless.\n";
 #endif
             if (!played && !screenshot.empty()) {
-                std::cerr << "--screenshot needs a window\n";
-                return 1;
+                std::cerr << "--screenshot needs a window, and none could open\n";
+                return 2;
             }
             if (!played && (sceneGiven || framesOption->count() > 0)) {
                 const long n = frames > 0 ? frames : kHeadlessSceneFrames;

@@ -79,6 +79,7 @@ TEST_F(GameBinaryTest, CommandLineMistakesExitTwoWithOneLine) {
          "LevelSelection, Gameplay, RuntimeFixture, TestTrack"},
         {"--script " + (dir / "missing.txt").string(), "--script: cannot read "},
         {"--script " + (dir / "").string(), "--script: cannot read "},
+        {"--screenshot shot.png", "--screenshot needs a window: not with --headless"},
     };
     const auto profile = dir / "profile.db";
     for (const Case& c : cases) {
