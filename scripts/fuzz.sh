@@ -1,26 +1,29 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (tests/fuzz) in build-fuzz/, apart from the main build, and runs
-# each for a short, bounded time from its seed corpus. A crash, a leak or an input slower
-# than the timeout fails the run and leaves the input in build-fuzz/artifacts/.
+# Builds the fuzz targets (tests/fuzz) in build-fuzz/ (build-fuzz-driver/ for the mutation
+# driver), apart from the main build, and runs each for a short, bounded time from its seed
+# corpus. A crash, a leak or an input slower than the timeout fails the run and leaves the
+# input in the build's artifacts/.
 # FUZZ_SECONDS (default 20) is each target's time; 0 builds and replays the seeds only.
+# FUZZ_ENGINE=driver uses the mutation driver even where libFuzzer is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-20}
-dir=build-fuzz
 targets=(console levels players ads_config prefs)
 
 # libFuzzer comes with Debian's clang (scripts/deps.sh installs it); without a clang that
 # can link it, the same targets run under the seeded mutation driver, built with g++.
 engine=driver
 compiler=g++
+dir=build-fuzz-driver
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
-if command -v clang++ >/dev/null &&
+if [ "${FUZZ_ENGINE:-}" != driver ] && command -v clang++ >/dev/null &&
   echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
   clang++ -x c++ -fsanitize=fuzzer,address - -o "$probe/probe" 2>/dev/null; then
   engine=libfuzzer
   compiler=clang++
+  dir=build-fuzz
 fi
 echo "fuzz: $engine ($compiler), ${seconds}s a target"
 

@@ -46,18 +46,23 @@ void onCrash(int sig) {
 
 void deathCallback() { saveCurrent("crash"); }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::vector<std::string> readCorpus(const std::string& dir) {
     std::vector<std::string> inputs;
     DIR* d = ::opendir(dir.c_str());
     if (!d) {
-        std::ifstream in(dir, std::ios::binary);  // a single file
-        if (in) inputs.emplace_back(std::istreambuf_iterator<char>(in), {});
+        if (std::ifstream(dir)) inputs.push_back(readFile(dir));  // a single file
         return inputs;
     }
     while (dirent* e = ::readdir(d)) {
         if (e->d_name[0] == '.') continue;
-        std::ifstream in(dir + "/" + e->d_name, std::ios::binary);
-        if (in) inputs.emplace_back(std::istreambuf_iterator<char>(in), {});
+        inputs.push_back(readFile(dir + "/" + e->d_name));
     }
     ::closedir(d);
     return inputs;
