@@ -193,6 +193,10 @@ struct RewardCase {
     bool videoButton;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* out) {
+    *out << (c.rewardBase ? "reward base, " : "no reward base, ") << c.coinReward << " coins";
+}
+
 class RewardRules : public GameControllerTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(RewardRules, PayAndShowByTheRecord) {
@@ -240,6 +244,11 @@ struct ProgressCase {
     int bound;
     int after;
 };
+
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << "mode " << c.mode << ", stored " << c.progress << ", current " << c.current
+           << ", bound " << c.bound;
+}
 
 class ProgressRules : public GameControllerTest,
                       public ::testing::WithParamInterface<ProgressCase> {};

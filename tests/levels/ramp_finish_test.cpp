@@ -57,6 +57,10 @@ struct DelayedCase {
     double delay;
 };
 
+void PrintTo(const DelayedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DelayedFinishTest : public RampFinishTest,
                           public ::testing::WithParamInterface<DelayedCase> {};
 

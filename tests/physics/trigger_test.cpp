@@ -75,6 +75,10 @@ struct Leave {
     std::function<void(World&, GameObject& ball, GameObject& zone)> act;
 };
 
+void PrintTo(const Leave& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class LeavingTheSimulation : public TriggerTest, public ::testing::WithParamInterface<Leave> {};
 
 TEST_P(LeavingTheSimulation, SendsNoExitToAnyone) {
