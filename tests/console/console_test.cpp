@@ -1,6 +1,7 @@
 // The script console's grammar, exit codes and core commands, in process.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -186,6 +187,25 @@ TEST_F(ConsoleTest, ACommandThatThrowsIsABadLine) {
               std::string::npos)
         << out.str();
     EXPECT_EQ(out.str().find("after"), std::string::npos);
+}
+
+// The README's console table is where players and QA look commands up: every command and
+// expectation the console registers has its row.
+TEST_F(ConsoleTest, ReadmeListsEveryCommand) {
+    std::ifstream in(std::string(CITYCRUISE_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(in);
+    std::string table, line;
+    while (std::getline(in, line))
+        if (line.rfind("| `", 0) == 0) table += line + "\n";
+    std::istringstream usages(console.usage());
+    while (std::getline(usages, line)) {
+        const std::vector<std::string> words = splitWords(line);
+        ASSERT_FALSE(words.empty());
+        const std::string name = words[0] == "expect" ? "expect " + words.at(1) : words[0];
+        EXPECT_TRUE(table.find("`" + name + " ") != std::string::npos ||
+                    table.find("`" + name + "`") != std::string::npos)
+            << "README.md has no row for " << name;
+    }
 }
 
 TEST(ConsoleWords, QuotesGroupWords) {
