@@ -1,9 +1,11 @@
 // Game time, delayed calls and sequences under the time scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/engine.h"
+#include "tests/platform/log_capture.h"
 
 namespace cc {
 namespace {
@@ -165,6 +167,7 @@ TEST_F(SchedulingTest, FixedStepsFollowGameTime) {
 }
 
 TEST_F(SchedulingTest, TimeScaleStaysWithinItsRange) {
+    testing::LogCapture log;
     struct Case {
         float asked, got;
     };
@@ -177,6 +180,10 @@ TEST_F(SchedulingTest, TimeScaleStaysWithinItsRange) {
     world.setTimeScale(0.25f);
     world.setTimeScale(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(world.timeScale(), 0.25f) << "NaN keeps the scale in force";
+    const std::string text = log.text();
+    EXPECT_NE(text.find("time scale 1e+38 is outside 0 to 100: using 100"), std::string::npos)
+        << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "said once a world: " << text;
 }
 
 TEST_F(SchedulingTest, OneFrameRunsABoundedNumberOfFixedSteps) {
