@@ -71,12 +71,11 @@ int main(int argc, char** argv) {
     auto* sceneOption = app.add_option(
         "--scene", scene,
         "Scene to start in (default: Splash); headless, it is loaded and run for --frames frames");
-    auto* framesOption =
-        app.add_option("--frames", frames,
-                       "Quit after N frames (1 to " + std::to_string(kMaxFrames) +
-                           "); headless, the frames --scene runs (default " +
-                           std::to_string(kHeadlessSceneFrames) + ")")
-            ->check(CLI::Range(1L, kMaxFrames));
+    auto* framesOption = app.add_option("--frames", frames,
+                                        "Quit after N frames (1 to " + std::to_string(kMaxFrames) +
+                                            "); headless, the frames --scene runs (default " +
+                                            std::to_string(kHeadlessSceneFrames) + ")")
+                             ->check(CLI::Range(1L, kMaxFrames));
     app.add_option("--screenshot", screenshot, "Save the window's last frame as a PNG file");
     app.set_version_flag("--version", std::string("citycruise ") + CITYCRUISE_VERSION);
     try {

@@ -54,7 +54,8 @@ inline std::optional<Json> parseJsonDocument(const std::string& text, const std:
     } catch (const Json::exception& e) {
         // A number too large for a double (1e999): the library gives no position for it.
         std::string why = e.what();
-        if (const size_t bracket = why.find("] "); bracket != why.npos) why = why.substr(bracket + 2);
+        if (const size_t bracket = why.find("] "); bracket != why.npos)
+            why = why.substr(bracket + 2);
         error = source + ": not valid JSON: " + why;
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 #include "platform/log.h"
 
-#include <exception>
 #include <ctime>
+#include <exception>
 #include <memory>
 #include <string>
 #include <system_error>

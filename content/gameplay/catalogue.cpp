@@ -29,8 +29,8 @@ bool vec2(JsonReader& r, const Json& j, const std::string& path, const char* key
     };
     if (!shape || !fits((*it)[0]) || !fits((*it)[1])) {
         std::ostringstream what;
-        what << "must be two numbers [x, z], each " << (positive ? "above 0 and " : "")
-             << "within " << limit;
+        what << "must be two numbers [x, z], each " << (positive ? "above 0 and " : "") << "within "
+             << limit;
         return r.fail(JsonReader::join(path, key), what.str());
     }
     out = {(*it)[0].get<float>(), (*it)[1].get<float>()};

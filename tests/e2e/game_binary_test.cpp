@@ -151,8 +151,7 @@ TEST_F(GameBinaryTest, FailuresReportTheirLineAndKind) {
 }
 
 TEST_F(GameBinaryTest, WithoutAScriptTheHeadlessDemoRunsAndSaysSo) {
-    RunResult r =
-        runGame(common().substr(std::string("--headless ").size()), "-u XDG_RUNTIME_DIR");
+    RunResult r = runGame(common().substr(std::string("--headless ").size()), "-u XDG_RUNTIME_DIR");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("headless demo"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Demo finished"), std::string::npos) << r.output;

@@ -1,8 +1,8 @@
 #pragma once
 // What every fuzz target shares: the developer log kept off the terminal.
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/log.h"
 

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-std::string current;            // the input being run, kept for the crash report
+std::string current;  // the input being run, kept for the crash report
 std::string artifactPrefix = "./";
 
 void saveCurrent(const char* kind) {
@@ -35,7 +35,8 @@ void saveCurrent(const char* kind) {
         std::fwrite(current.data(), 1, current.size(), f);
         std::fclose(f);
     }
-    const std::string line = std::string("mutation driver: ") + kind + ", input saved to " + path + "\n";
+    const std::string line =
+        std::string("mutation driver: ") + kind + ", input saved to " + path + "\n";
     (void)!::write(2, line.data(), line.size());
 }
 
@@ -44,7 +45,9 @@ void onCrash(int sig) {
     ::_exit(sig == SIGALRM ? 70 : 71);
 }
 
-void deathCallback() { saveCurrent("crash"); }
+void deathCallback() {
+    saveCurrent("crash");
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,9 +72,11 @@ std::vector<std::string> readCorpus(const std::string& dir) {
 }
 
 // Pieces that reach the readers' edges: quotes, comments, big and odd numbers.
-const char* const kTokens[] = {"\"", "#", "\n", " ", "0", "-1", "1e38", "inf", "nan",
-                               "2147483648", "4294967297", "18446744073709551615", "[", "]",
-                               "{", "}", ",", ":", "null", "true", "\\u0000", "\x1b"};
+const char* const kTokens[] = {
+    "\"",   "#",    "\n",      " ",          "0",          "-1",
+    "1e38", "inf",  "nan",     "2147483648", "4294967297", "18446744073709551615",
+    "[",    "]",    "{",       "}",          ",",          ":",
+    "null", "true", "\\u0000", "\x1b"};
 
 std::string mutate(std::string s, const std::vector<std::string>& corpus, std::mt19937& rng) {
     const int edits = 1 + int(rng() % 4);
@@ -119,13 +124,20 @@ int main(int argc, char** argv) {
             const size_t n = std::strlen(flag);
             return a.compare(0, n, flag) == 0 ? a.c_str() + n : nullptr;
         };
-        if (auto v = value("-max_total_time=")) maxSeconds = std::atof(v);
-        else if (auto v = value("-timeout=")) timeout = unsigned(std::atoi(v));
-        else if (auto v = value("-seed=")) seed = unsigned(std::atoi(v));
-        else if (auto v = value("-runs=")) runs = std::atol(v);
-        else if (auto v = value("-artifact_prefix=")) artifactPrefix = v;
-        else if (a[0] == '-') continue;  // other libFuzzer flags mean nothing here
-        else for (auto& input : readCorpus(a)) corpus.push_back(std::move(input));
+        if (auto v = value("-max_total_time="))
+            maxSeconds = std::atof(v);
+        else if (auto v = value("-timeout="))
+            timeout = unsigned(std::atoi(v));
+        else if (auto v = value("-seed="))
+            seed = unsigned(std::atoi(v));
+        else if (auto v = value("-runs="))
+            runs = std::atol(v);
+        else if (auto v = value("-artifact_prefix="))
+            artifactPrefix = v;
+        else if (a[0] == '-')
+            continue;  // other libFuzzer flags mean nothing here
+        else
+            for (auto& input : readCorpus(a)) corpus.push_back(std::move(input));
     }
     if (corpus.empty()) corpus.emplace_back();
     ::signal(SIGSEGV, onCrash);

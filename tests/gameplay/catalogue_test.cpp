@@ -131,7 +131,8 @@ TEST(GameplayCatalogue, RejectsBadVehicles) {
         << "not cut to 32 bits";
     EXPECT_NE(error.find("players[0].handlingPreset"), std::string::npos) << error;
     error.clear();
-    EXPECT_FALSE(parsePlayers("{\"players\": [\n  {\"name\": \"A\"}\n  {}]}", "players.json", error));
+    EXPECT_FALSE(
+        parsePlayers("{\"players\": [\n  {\"name\": \"A\"}\n  {}]}", "players.json", error));
     EXPECT_NE(error.find("players.json: not valid JSON at line 3, column 3"), std::string::npos)
         << error;
     error.clear();

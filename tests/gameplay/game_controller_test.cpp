@@ -247,7 +247,7 @@ struct ProgressCase {
 
 void PrintTo(const ProgressCase& c, std::ostream* out) {
     *out << "mode " << c.mode << ", stored " << c.progress << ", current " << c.current
-           << ", bound " << c.bound;
+         << ", bound " << c.bound;
 }
 
 class ProgressRules : public GameControllerTest,
@@ -277,12 +277,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ProgressCase{3, 1, 0, 3, 2},  // the next wooden-ramp level opens
                       ProgressCase{3, 2, 0, 3, 2},  // replaying an old level raises nothing
                       ProgressCase{1, 2, 1, 3, 3}, ProgressCase{2, 1, 0, 3, 2},
-                      ProgressCase{1, 3, 2, 2, 3},    // never past the bound
+                      ProgressCase{1, 3, 2, 2, 3},   // never past the bound
                       ProgressCase{0, 1, 0, 3, 1}),  // no mode, no progress
     [](const auto& info) {
         const ProgressCase& c = info.param;
-        return "Mode" + std::to_string(c.mode) + "Stored" + std::to_string(c.progress) +
-               "Current" + std::to_string(c.current) + "Bound" + std::to_string(c.bound);
+        return "Mode" + std::to_string(c.mode) + "Stored" + std::to_string(c.progress) + "Current" +
+               std::to_string(c.current) + "Bound" + std::to_string(c.bound);
     });
 
 TEST_F(GameControllerTest, CompletionShowsTheBannerThenTheDialogAndResetsTheWorld) {
