@@ -66,8 +66,10 @@ int main(int argc, char** argv) {
     std::string size, scene = "Splash", screenshot;
     long frames = 0;
     auto* windowedFlag = app.add_flag("--windowed", windowed, "Window mode for this run");
-    app.add_flag("--fullscreen", fullscreen, "Full screen for this run")->excludes(windowedFlag);
-    app.add_option("--size", size, "Window size for this run, WIDTHxHEIGHT (e.g. 1280x720)");
+    auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "Full screen for this run")
+                               ->excludes(windowedFlag);
+    auto* sizeOption =
+        app.add_option("--size", size, "Window size for this run, WIDTHxHEIGHT (e.g. 1280x720)");
     auto* sceneOption = app.add_option(
         "--scene", scene,
         "Scene to start in (default: Splash); headless, it is loaded and run for --frames frames");
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
                                             "); headless, the frames --scene runs (default " +
                                             std::to_string(kHeadlessSceneFrames) + ")")
                              ->check(CLI::Range(1L, kMaxFrames));
-    app.add_option("--screenshot", screenshot, "Save the window's last frame as a PNG file");
+    auto* screenshotOption =
+        app.add_option("--screenshot", screenshot, "Save the window's last frame as a PNG file");
     app.set_version_flag("--version", std::string("citycruise ") + CITYCRUISE_VERSION);
     try {
         app.parse(argc, argv);
@@ -90,10 +93,21 @@ int main(int argc, char** argv) {
 
     // Everything the run needs is read and checked before the profile is touched, so a
     // mistake here never moves a damaged profile aside or writes anything.
-    if (!screenshot.empty() && (headless || !script.empty())) {
-        std::cerr << "--screenshot needs a window: not with --headless or --script\n";
+    for (const CLI::Option* o : {windowedFlag, fullscreenFlag, sizeOption, screenshotOption}) {
+        if (o->count() > 0 && (headless || !script.empty())) {
+            std::cerr << o->get_name() << " needs a window: not with --headless or --script\n";
+            return 2;
+        }
+    }
+    [[maybe_unused]] int width = 0, height = 0;  // the window's, from --size
+#ifdef CITYCRUISE_HAS_WINDOW
+    if (!size.empty() && !cc::render::parseWindowSize(size, width, height)) {
+        std::cerr << "--size: expected WIDTHxHEIGHT, each from "
+                  << cc::render::WindowSettings::kMinSize << " to "
+                  << cc::render::WindowSettings::kMaxSize << ", got " << size << "\n";
         return 2;
     }
+#endif
     std::string scriptText;
     if (!script.empty()) {
         std::ifstream in(script, std::ios::binary);
@@ -163,17 +177,7 @@ int main(int argc, char** argv) {
                 cc::render::DesktopOptions desktop;
                 if (fullscreen) desktop.fullscreen = true;
                 if (windowed) desktop.fullscreen = false;
-                if (!size.empty()) {
-                    int w = 0, h = 0;
-                    if (!cc::render::parseWindowSize(size, w, h)) {
-                        std::cerr << "--size: expected WIDTHxHEIGHT, each from "
-                                  << cc::render::WindowSettings::kMinSize << " to "
-                                  << cc::render::WindowSettings::kMaxSize << ", got " << size
-                                  << "\n";
-                        return 2;
-                    }
-                    desktop.width = w, desktop.height = h;
-                }
+                if (!size.empty()) desktop.width = width, desktop.height = height;
                 desktop.scene = scene;
                 desktop.frames = frames;
                 desktop.screenshot = screenshot;

@@ -80,6 +80,8 @@ TEST_F(GameBinaryTest, CommandLineMistakesExitTwoWithOneLine) {
         {"--script " + (dir / "missing.txt").string(), "--script: cannot read "},
         {"--script " + (dir / "").string(), "--script: cannot read "},
         {"--screenshot shot.png", "--screenshot needs a window: not with --headless"},
+        {"--size 800x600", "--size needs a window: not with --headless or --script"},
+        {"--fullscreen", "--fullscreen needs a window"},
     };
     const auto profile = dir / "profile.db";
     for (const Case& c : cases) {
