@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/demo_script.h"
 #include "content/game_scenes.h"
@@ -33,6 +34,17 @@ fs::path stateDir() {
     return fs::path(home ? home : "") / ".local" / "state" / "citycruise";
 }
 
+// The longest --frames run: over four hours at 60 frames a second.
+constexpr long kMaxFrames = 1'000'000;
+// A headless run of --scene without --frames: one second.
+constexpr long kHeadlessSceneFrames = 60;
+
+std::string sceneList(const cc::World& world) {
+    std::string names;
+    for (auto& n : world.sceneNames()) names += (names.empty() ? "" : ", ") + n;
+    return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,8 +54,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     bool seedGiven = false;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--script", script, "Run a console script (one command a line) and exit")
-        ->check(CLI::ExistingFile);
+    app.add_option("--script", script, "Run a console script (one command a line) and exit");
     app.add_option("--profile", profile, "Profile database (default: DATA_DIR/profile.db)");
     app.add_option("--data-dir", dataDir,
                    "Data folder (default: $XDG_DATA_HOME/citycruise or ~/.local/share/citycruise)");
@@ -54,14 +65,65 @@ int main(int argc, char** argv) {
     std::string size, scene = "Splash", screenshot;
     long frames = 0;
     auto* windowedFlag = app.add_flag("--windowed", windowed, "Window mode for this run");
-    app.add_flag("--fullscreen", fullscreen, "Full screen for this run")->excludes(windowedFlag);
-    app.add_option("--size", size, "Window size for this run, WIDTHxHEIGHT (e.g. 1280x720)");
-    app.add_option("--scene", scene, "Scene to start the window in (default: Splash)");
-    app.add_option("--frames", frames, "Quit the window after N frames")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--screenshot", screenshot, "Save the window's last frame as a PNG file");
+    auto* fullscreenFlag = app.add_flag("--fullscreen", fullscreen, "Full screen for this run")
+                               ->excludes(windowedFlag);
+    auto* sizeOption =
+        app.add_option("--size", size, "Window size for this run, WIDTHxHEIGHT (e.g. 1280x720)");
+    auto* sceneOption = app.add_option(
+        "--scene", scene,
+        "Scene to start in (default: Splash); headless, it is loaded and run for --frames frames");
+    auto* framesOption = app.add_option("--frames", frames,
+                                        "Quit after N frames (1 to " + std::to_string(kMaxFrames) +
+                                            "); headless, the frames --scene runs (default " +
+                                            std::to_string(kHeadlessSceneFrames) + ")")
+                             ->check(CLI::Range(1L, kMaxFrames));
+    auto* screenshotOption =
+        app.add_option("--screenshot", screenshot, "Save the window's last frame as a PNG file");
     app.set_version_flag("--version", std::string("citycruise ") + CITYCRUISE_VERSION);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);  // --help and --version
+    } catch (const CLI::ParseError& e) {
+        // One line, and the game's own status for a bad start, as for every other check.
+        std::cerr << "citycruise: " << e.what() << " (see --help)\n";
+        return 2;
+    }
+
+    // Everything the run needs is read and checked before the profile is touched, so a
+    // mistake here never moves a damaged profile aside or writes anything.
+    for (const CLI::Option* o : {windowedFlag, fullscreenFlag, sizeOption, screenshotOption}) {
+        if (o->count() > 0 && (headless || !script.empty())) {
+            std::cerr << o->get_name() << " needs a window: not with --headless or --script\n";
+            return 2;
+        }
+    }
+    [[maybe_unused]] int width = 0, height = 0;  // the window's, from --size
+#ifdef CITYCRUISE_HAS_WINDOW
+    if (!size.empty() && !cc::render::parseWindowSize(size, width, height)) {
+        std::cerr << "--size: expected WIDTHxHEIGHT, each from "
+                  << cc::render::WindowSettings::kMinSize << " to "
+                  << cc::render::WindowSettings::kMaxSize << ", got " << size << "\n";
+        return 2;
+    }
+#endif
+    std::string scriptText;
+    if (!script.empty()) {
+        std::ifstream in(script, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in || fs::is_directory(script)) {
+            std::cerr << "--script: cannot read " << script << "\n";
+            return 2;
+        }
+        scriptText = text.str();
+    }
+    std::string adsError;
+    const auto adsConfig = cc::loadAdsConfig(cc::defaultAdsConfigPath(), adsError);
+    if (!adsConfig) {
+        std::cerr << adsError << "\n";
+        return 2;
+    }
 
     const fs::path data = dataDir.empty() ? cc::defaultDataDir() : fs::path(dataDir);
     std::error_code ec;
@@ -74,6 +136,16 @@ int main(int argc, char** argv) {
     std::string unsaved;  // the last line of a script whose writes could not all be stored
     {
         cc::World world;
+        std::string catalogueError;
+        if (!cc::registerGameScenes(world, &catalogueError)) {
+            std::cerr << catalogueError << "\n";
+            return 2;
+        }
+        if (!world.hasScene(scene)) {
+            std::cerr << "--scene: no scene named " << scene << "; scenes: " << sceneList(world)
+                      << "\n";
+            return 2;
+        }
         if (seedGiven) world.seedRandom(seed);
         // The window draws notices as a banner; a run without one prints each change once.
         bool printNotices = headless || !script.empty();
@@ -94,28 +166,19 @@ int main(int argc, char** argv) {
         world.setDevice(cc::makeLinuxDevice());
         // The ad network, consent and the second analytics service, simulated
         // in process from the settings in content/data/ads.json.
-        std::string adsError;
-        const auto adsConfig = cc::loadAdsConfig(cc::defaultAdsConfigPath(), adsError);
-        if (!adsConfig) {
-            std::cerr << adsError << "\n";
-            return 2;
-        }
         cc::installSimulatedServices(world, data, *adsConfig);
-        std::string catalogueError;
-        if (!cc::registerGameScenes(world, &catalogueError)) {
-            std::cerr << catalogueError << "\n";
-            return 2;
-        }
 
         cc::Console console(world, std::cout);
         console.setEventRecorder(events);
+        // A scene asked for by name is where a headless run starts, script or not.
+        const bool sceneGiven = sceneOption->count() > 0;
+        auto loadAskedScene = [&] {
+            world.loadSceneNow(scene);
+            console.advanceFrames(1);
+        };
         if (!script.empty()) {
-            std::ifstream in(script);
-            if (!in) {
-                std::cerr << "cannot read " << script << "\n";
-                return 2;
-            }
-            exitCode = console.run(in);
+            if (sceneGiven) loadAskedScene();
+            exitCode = console.runText(scriptText);
         } else {
             bool played = false;
 #ifdef CITYCRUISE_HAS_WINDOW
@@ -123,21 +186,7 @@ int main(int argc, char** argv) {
                 cc::render::DesktopOptions desktop;
                 if (fullscreen) desktop.fullscreen = true;
                 if (windowed) desktop.fullscreen = false;
-                if (!size.empty()) {
-                    int w = 0, h = 0;
-                    if (!cc::render::parseWindowSize(size, w, h)) {
-                        std::cerr << "--size: expected WIDTHxHEIGHT, each from "
-                                  << cc::render::WindowSettings::kMinSize << " to "
-                                  << cc::render::WindowSettings::kMaxSize << ", got " << size
-                                  << "\n";
-                        return 2;
-                    }
-                    desktop.width = w, desktop.height = h;
-                }
-                if (!world.hasScene(scene)) {
-                    std::cerr << "--scene: no scene named " << scene << "\n";
-                    return 2;
-                }
+                if (!size.empty()) desktop.width = width, desktop.height = height;
                 desktop.scene = scene;
                 desktop.frames = frames;
                 desktop.screenshot = screenshot;
@@ -147,19 +196,26 @@ int main(int argc, char** argv) {
                     exitCode = *code;
                     played = true;
                 } else {
-                    std::cout << "No window (" << why << "): running the headless demo.\n";
+                    std::cout << "No window (" << why << "): running headless.\n";
                 }
             }
 #else
-            if (!headless)
-                std::cout << "This build has no window front end: running the headless demo.\n";
+            if (!headless) std::cout << "This build has no window front end: running headless.\n";
 #endif
             if (!played && !screenshot.empty()) {
-                std::cerr << "--screenshot needs a window\n";
-                return 1;
+                std::cerr << "--screenshot needs a window, and none could open\n";
+                return 2;
             }
-            if (!played) {
+            if (!played && (sceneGiven || framesOption->count() > 0)) {
+                const long n = frames > 0 ? frames : kHeadlessSceneFrames;
+                std::cout << "Headless: scene " << scene << " for " << n << " frames.\n";
+                loadAskedScene();
+                console.advanceFrames(int(n - 1));
+                std::cout << "Ran " << world.time().frameCount << " frames in scene "
+                          << world.activeSceneName() << ".\n";
+            } else if (!played) {
                 // The demo wins a race: it plays on a throwaway profile, never the player's.
+                std::cout << "Running the headless demo.\n";
                 world.setPrefs(cc::makeMemoryPrefs());
                 exitCode = console.runText(cc::kDemoScript);
             }

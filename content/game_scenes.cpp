@@ -35,8 +35,11 @@ bool registerGameScenes(World& world, std::string* error) {
     registerAdsFixture(world);
     registerCityPreview(world);
     if (!catalogue) {
-        logError(problem);
-        if (error) *error = problem;
+        // A caller that takes the problem reports it: said once, not twice.
+        if (error)
+            *error = problem;
+        else
+            logError(problem);
     }
     return bool(catalogue);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace cc {
@@ -10,6 +11,10 @@ namespace cc {
 void logInfo(std::string_view message);
 void logWarn(std::string_view message);
 void logError(std::string_view message);
+
+// Every message is written as one line: control characters are escaped (\n, \r, \t, \x1b,
+// \u009b), so text from outside (a URL, a name) can never fake a log line. This is the escape.
+std::string escapeLogText(std::string_view text);
 
 // Sends the log to `logFile` (appended, parent folders created) and, when `toStderr` is set, to
 // stderr as well. An empty path logs to stderr only. Until this is called everything goes to

@@ -2,6 +2,7 @@
 // Strict reading of the game's JSON settings and catalogues: every entry is
 // checked, unknown ones are refused, and the first problem is kept as an
 // error naming the file and the entry (never the value, which may be a key).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -26,6 +27,38 @@ inline std::optional<std::string> readSettingsFile(const std::filesystem::path& 
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The document in `text`; on a syntax error `error` names the file, the line and the column.
+inline std::optional<Json> parseJsonDocument(const std::string& text, const std::string& source,
+                                             std::string& error) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // `byte` counts from 1 and points at the character where reading stopped.
+        const size_t upto = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < upto; ++i) {
+            if (text[i] == '\n')
+                ++line, column = 1;
+            else
+                ++column;
+        }
+        // The library's own words for what went wrong, without its prefix and position.
+        std::string why = e.what();
+        if (const size_t colon = why.find(": ", why.find("parse error")); colon != why.npos)
+            why = why.substr(colon + 2);
+        error = source + ": not valid JSON at line " + std::to_string(line) + ", column " +
+                std::to_string(column) + ": " + why;
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number too large for a double (1e999): the library gives no position for it.
+        std::string why = e.what();
+        if (const size_t bracket = why.find("] "); bracket != why.npos)
+            why = why.substr(bracket + 2);
+        error = source + ": not valid JSON: " + why;
+        return std::nullopt;
+    }
 }
 
 // Reads one object of the file; the first problem wins and names its entry.
@@ -87,7 +120,7 @@ class JsonReader {
             if (required) fail(join(path, key), "is missing");
             return;
         }
-        if (!it->is_number_integer() || it->get<long long>() < lo || it->get<long long>() > hi) {
+        if (!wholeNumberIn(*it, lo, hi)) {
             fail(join(path, key),
                  "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
             return;
@@ -104,6 +137,15 @@ class JsonReader {
             return;
         }
         out = it->get<bool>();
+    }
+
+    // A whole number from lo to hi, read at its full width: 4294967297 is not 1, nor is
+    // 18446744073709551615 -1.
+    static bool wholeNumberIn(const Json& j, long long lo, long long hi) {
+        if (j.is_number_unsigned())
+            return hi >= 0 && j.get<unsigned long long>() <= static_cast<unsigned long long>(hi) &&
+                   (lo <= 0 || j.get<unsigned long long>() >= static_cast<unsigned long long>(lo));
+        return j.is_number_integer() && j.get<long long>() >= lo && j.get<long long>() <= hi;
     }
 
     static std::string join(const std::string& path, const std::string& key) {

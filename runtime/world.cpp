@@ -1,6 +1,9 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -95,7 +98,11 @@ void World::tick(float realDt) {
     if (time_.timeScale > 0) {
         fixedAccumulator_ += scaled;
         const double step = time_.fixedDeltaTime;
-        while (fixedAccumulator_ + 1e-7 >= step) {
+        for (int steps = 0; fixedAccumulator_ + 1e-7 >= step; ++steps) {
+            if (steps == kMaxFixedStepsPerFrame) {
+                fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+                break;
+            }
             fixedAccumulator_ -= step;
             time_.fixedTime += step;
             time_.inFixedStep = true;
@@ -119,7 +126,14 @@ void World::tick(float realDt) {
 }
 
 void World::setTimeScale(float scale) {
-    time_.timeScale = std::max(0.0f, scale);
+    const float clamped =
+        std::isnan(scale) ? time_.timeScale : std::clamp(scale, 0.0f, kMaxTimeScale);
+    if (clamped != scale && !timeScaleWarned_) {
+        timeScaleWarned_ = true;
+        logWarn(fmt::format("time scale {:g} is outside 0 to {:g}: using {:g}", scale,
+                            kMaxTimeScale, clamped));
+    }
+    time_.timeScale = clamped;
 }
 
 void World::applicationPause(bool paused) {

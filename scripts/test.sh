@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs the whole test suite.
-# --sanitize runs it in an ASan + UBSan build instead.
+# Installs what is missing, builds and runs the whole test suite, then the fuzz targets
+# (scripts/fuzz.sh). --sanitize runs the suite in an ASan + UBSan build instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -18,3 +18,7 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   run=(xvfb-run -a -s '-screen 0 1280x720x24')
 fi
 "${run[@]}" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# The fuzz targets, a short bounded run each, in their own build (build-fuzz/).
+if [ "$dir" = build ]; then
+  scripts/fuzz.sh
+fi

@@ -15,17 +15,22 @@ std::string at(const std::string& list, size_t i) {
     return list + "[" + std::to_string(i) + "]";
 }
 
+// Two numbers [x, z], each within `limit` of 0; a size (`positive`) is above 0 as well.
 bool vec2(JsonReader& r, const Json& j, const std::string& path, const char* key, Vec2& out,
-          bool required, float limit = kWorldLimit) {
+          bool required, float limit = kWorldLimit, bool positive = false) {
     if (!r.ok()) return false;
     auto it = j.find(key);
     if (it == j.end()) return required ? r.fail(JsonReader::join(path, key), "is missing") : true;
     const bool shape =
         it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number();
-    if (!shape || std::abs((*it)[0].get<double>()) > limit ||
-        std::abs((*it)[1].get<double>()) > limit) {
+    auto fits = [&](const Json& v) {
+        const double d = v.get<double>();
+        return std::abs(d) <= limit && (!positive || d > 0);
+    };
+    if (!shape || !fits((*it)[0]) || !fits((*it)[1])) {
         std::ostringstream what;
-        what << "must be two numbers [x, z], each within " << limit;
+        what << "must be two numbers [x, z], each " << (positive ? "above 0 and " : "") << "within "
+             << limit;
         return r.fail(JsonReader::join(path, key), what.str());
     }
     out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
@@ -180,7 +185,8 @@ void readZones(JsonReader& r, const Json& doc, GameplayCatalogue& c) {
             r.fail(JsonReader::join(path, "kind"), "must be one of free, race, megaRamp, woodRamp");
             return;
         }
-        if (z.kind != ZoneKind::WoodenRamp && (z.level < 0 || size_t(z.level) >= levels->size())) {
+        // The wooden ramp draws its own level, but a zone that names one names one that is there.
+        if (z.level < 0 || size_t(z.level) >= levels->size()) {
             r.fail(JsonReader::join(path, "level"),
                    "is outside its level list of " + std::to_string(levels->size()) + " entries");
             return;
@@ -197,7 +203,7 @@ void readWater(JsonReader& r, const Json& doc, GameplayCatalogue& c) {
         if (!r.object(j, path, {"at", "size", "respawn", "heading"})) return;
         WaterEntry w;
         vec2(r, j, path, "at", w.at, true);
-        vec2(r, j, path, "size", w.size, true, 400);
+        vec2(r, j, path, "size", w.size, true, 400, true);
         pose(r, j, path, "respawn", w.respawn);
         c.water.push_back(w);
     }
@@ -205,11 +211,9 @@ void readWater(JsonReader& r, const Json& doc, GameplayCatalogue& c) {
 
 bool parseDocument(const std::string& text, const std::string& source, Json& doc,
                    std::string& error) {
-    doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = source + ": not valid JSON";
-        return false;
-    }
+    auto parsed = parseJsonDocument(text, source, error);
+    if (!parsed) return false;
+    doc = std::move(*parsed);
     return true;
 }
 

@@ -96,7 +96,13 @@ class World {
     // ---- frame loop -------------------------------------------------------
     void tick(float realDt);
     const Time& time() const { return time_; }
+    // Game time runs from stopped (0) to kMaxTimeScale times real time: a scale outside is
+    // clamped to that range, and NaN keeps the current scale (both logged once a world).
+    static constexpr float kMaxTimeScale = 100.0f;
     void setTimeScale(float scale);
+    // Fixed steps one frame may run (time scale 100 at 60 frames a second needs 84): game time
+    // beyond them is dropped, so a slow frame never makes the next one slower still.
+    static constexpr int kMaxFixedStepsPerFrame = 100;
     float timeScale() const { return time_.timeScale; }
     // How far game time has run past the last physics step, 0..1 of a step:
     // the front end draws bodies this far between their last two poses.
@@ -252,6 +258,7 @@ class World {
     Time time_;
     double fixedAccumulator_ = 0;
     float smoothing_ = 0;
+    bool timeScaleWarned_ = false;
 
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> templates_;

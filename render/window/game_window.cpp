@@ -46,6 +46,16 @@ ImU32 packColor(Color c) {
 
 GameWindow::GameWindow(World& world, const WindowOptions& options)
     : world_(world), options_(options) {
+    // With no display server to reach SDL would still try each video driver, and they
+    // complain on stderr (Wayland's about XDG_RUNTIME_DIR): a run without one never asks.
+    auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        error_ = "no display";
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         return;

@@ -65,7 +65,7 @@ void readConsentSimulation(Reader& r, const Json& j, SimulatedConsentSettings& s
     r.number(j, path, "formSeconds", s.formSeconds, 0, kMaxDelay);
     if (!r.ok()) return;
     if (auto it = j.find("status"); it != j.end()) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 3) {
+        if (!Reader::wholeNumberIn(*it, 0, 3)) {
             r.fail(path + ".status",
                    "must be 0 (unknown), 1 (not required), 2 (required) or "
                    "3 (obtained)");
@@ -86,11 +86,9 @@ void readSecondSimulation(Reader& r, const Json& j, SimulatedSecondAnalyticsSett
 std::optional<AdsConfig> parseAdsConfig(const std::string& text, const std::string& source,
                                         std::string& error) {
     error.clear();
-    const Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = source + ": not valid JSON";
-        return std::nullopt;
-    }
+    const auto doc = parseJsonDocument(text, source, error);
+    if (!doc) return std::nullopt;
+    const Json& j = *doc;
     Reader r(source, error);
     AdsConfig config;
     AdSettings& g = config.game;

@@ -21,8 +21,7 @@ constexpr double kTimeTolerance = 1.5 / 60.0;
 constexpr double kValueTolerance = 1e-9;
 
 bool parseNumber(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return parseFinite(s, out);
 }
 
 bool parseCount(const std::string& s, int& out) {

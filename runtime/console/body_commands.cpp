@@ -15,8 +15,7 @@ bool numbers(const std::vector<std::string>& args, size_t from, size_t count, fl
     if (args.size() < from + count) return false;
     for (size_t i = 0; i < count; ++i) {
         const std::string& s = args[from + i];
-        auto r = std::from_chars(s.data(), s.data() + s.size(), out[i]);
-        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+        if (!parseFinite(s, out[i])) return false;
     }
     return true;
 }

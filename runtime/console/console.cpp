@@ -3,6 +3,8 @@
 #include "platform/device.h"
 #include "runtime/fields/field_json.h"
 
+#include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -20,43 +22,56 @@ std::string trim(const std::string& s) {
 }
 }  // namespace
 
-std::vector<std::string> splitWords(const std::string& line) {
-    std::vector<std::string> words;
+LineWords readLineWords(const std::string& line) {
+    LineWords r;
     std::string word;
     bool quoted = false, any = false;
-    for (char c : line) {
+    size_t quoteAt = 0, i = 0;
+    auto finish = [&] {
+        if (any) r.words.push_back(word);
+        word.clear();
+        any = false;
+    };
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (!quoted && c == '#') break;
+        const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (!any && !quoted && !space) r.starts.push_back(i);
         if (c == '"') {
             quoted = !quoted;
+            quoteAt = i;
             any = true;
-        } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (any) words.push_back(word);
-            word.clear();
-            any = false;
+        } else if (!quoted && space) {
+            finish();
         } else {
             word += c;
             any = true;
         }
     }
-    if (any) words.push_back(word);
-    return words;
+    finish();
+    r.end = i;
+    if (quoted) r.error = "unclosed quote (opened at column " + std::to_string(quoteAt + 1) + ")";
+    return r;
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+    return readLineWords(line).words;
+}
+
+bool parseFinite(const std::string& s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool parseFinite(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 std::string CommandLine::rest(size_t from) const {
-    // Skip the command word and `from` arguments in the raw text, then unquote.
-    std::string s = text;
-    size_t pos = 0;
-    for (size_t skipped = 0; skipped <= from && pos < s.size(); ++skipped) {
-        pos = s.find_first_not_of(" \t", pos);
-        if (pos == std::string::npos) return {};
-        bool quoted = false;
-        while (pos < s.size() && (quoted || (s[pos] != ' ' && s[pos] != '\t'))) {
-            if (s[pos] == '"') quoted = !quoted;
-            ++pos;
-        }
-    }
-    std::string r = trim(s.substr(std::min(pos, s.size())));
-    if (r.size() >= 2 && r.front() == '"' && r.back() == '"') r = r.substr(1, r.size() - 2);
-    return r;
+    if (from >= args.size()) return {};
+    if (from + 1 == args.size() || from >= argStart.size()) return args[from];
+    return trim(text.substr(std::min(argStart[from], text.size())));
 }
 
 Console::Console(World& world, std::ostream& out) : world_(world), out_(out) {
@@ -96,41 +111,48 @@ GameObject* Console::object(const std::string& path, CommandResult& error) {
     return o;
 }
 
-CommandResult Console::execute(const std::string& rawLine, int number) {
-    std::string line = rawLine;
-    if (size_t hash = line.find('#'); hash != std::string::npos) {
-        // A # inside quotes is text, not a comment.
-        bool quoted = false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '"') quoted = !quoted;
-            if (line[i] == '#' && !quoted) {
-                line.resize(i);
-                break;
-            }
-        }
-    }
-    line = trim(line);
-    if (line.empty()) return CommandResult::ok();
+namespace {
+// The words from `first` on as one command line, offsets taken from that word.
+CommandLine commandFrom(const std::string& raw, const LineWords& w, size_t first, int number) {
     CommandLine cmd;
     cmd.number = number;
-    cmd.text = line;
-    cmd.args = splitWords(line);
-    const std::string name = cmd.args.front();
-    cmd.args.erase(cmd.args.begin());
-    if (name == "expect") {
-        if (cmd.args.empty()) return CommandResult::bad("expect needs what to check");
-        auto it = expectations_.find(cmd.args.front());
-        if (it == expectations_.end())
-            return CommandResult::bad("unknown expectation: " + cmd.args.front());
-        // The expectation sees its own words only.
-        cmd.args.erase(cmd.args.begin());
-        const size_t first = cmd.text.find(it->first, 6);
-        cmd.text = trim(cmd.text.substr(first));
-        return it->second.handler(*this, cmd);
+    const size_t base = w.starts[first];
+    cmd.text = trim(raw.substr(base, w.end - base));
+    for (size_t i = first + 1; i < w.words.size(); ++i) {
+        cmd.args.push_back(w.words[i]);
+        cmd.argStart.push_back(w.starts[i] - base);
     }
-    auto it = commands_.find(name);
-    if (it == commands_.end()) return CommandResult::bad("unknown command: " + name);
-    return it->second.handler(*this, cmd);
+    return cmd;
+}
+}  // namespace
+
+CommandResult Console::execute(const std::string& rawLine, int number) {
+    const LineWords words = readLineWords(rawLine);
+    if (!words.error.empty()) return CommandResult::bad(words.error);
+    if (words.words.empty()) return CommandResult::ok();
+    const std::string& name = words.words.front();
+    const Entry* entry = nullptr;
+    CommandLine cmd;
+    if (name == "expect") {
+        if (words.words.size() < 2) return CommandResult::bad("expect needs what to check");
+        auto it = expectations_.find(words.words[1]);
+        if (it == expectations_.end())
+            return CommandResult::bad("unknown expectation: " + words.words[1]);
+        // The expectation sees its own words only.
+        entry = &it->second;
+        cmd = commandFrom(rawLine, words, 1, number);
+    } else {
+        auto it = commands_.find(name);
+        if (it == commands_.end()) return CommandResult::bad("unknown command: " + name);
+        entry = &it->second;
+        cmd = commandFrom(rawLine, words, 0, number);
+    }
+    // Whatever a command meets, a script line ends the run with its number, never the game.
+    try {
+        return entry->handler(*this, cmd);
+    } catch (const std::exception& e) {
+        return CommandResult::bad(std::string("cannot run this line: ") + e.what());
+    }
 }
 
 int Console::run(std::istream& script) {

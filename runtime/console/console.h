@@ -21,10 +21,22 @@ class AnalyticsRecorder;
 // What a command sees of one script line.
 struct CommandLine {
     int number = 0;
-    std::string text;                     // the whole line, trimmed
-    std::vector<std::string> args;        // words after the command; "quoted words" stay one
-    std::string rest(size_t from) const;  // raw text from argument `from` on, quotes removed
+    std::string text;               // from the command word on, comment removed, trimmed
+    std::vector<std::string> args;  // words after the command; "quoted words" stay one
+    std::vector<size_t> argStart;   // where each word of args begins in text
+    // Argument `from` to the end: a single word as read (quotes removed), several as written.
+    std::string rest(size_t from) const;
 };
+
+// One script line cut into words: each word's text and where it begins in the line. A `#`
+// outside quotes ends the line; a quote left open makes the line bad (error set).
+struct LineWords {
+    std::vector<std::string> words;
+    std::vector<size_t> starts;
+    size_t end = 0;  // where the words end: the comment's start or the line's end
+    std::string error;
+};
+LineWords readLineWords(const std::string& line);
 
 struct CommandResult {
     enum Kind { Ok, Failed, BadScript };
@@ -62,6 +74,10 @@ class Console {
     AnalyticsRecorder* events() { return events_; }
     // Advances the world by whole frames of 1/60 s of real time.
     void advanceFrames(int frames);
+    // The most a single `frames` or `wait` may advance: one hour of real time. A longer run is
+    // a mistake in the script, and would look like a hang.
+    static constexpr int kMaxFrames = 60 * 60 * 60;
+    static constexpr float kMaxWaitSeconds = 3600.0f;
     // Resolves a PATH argument or explains why not.
     GameObject* object(const std::string& path, CommandResult& error);
     std::string usage() const;
@@ -92,6 +108,9 @@ void registerNavigationCommands(Console& console);
 void registerAdsCommands(Console& console);
 // Splits a line into words; "double quotes" group words.
 std::vector<std::string> splitWords(const std::string& line);
+// A number written in full and finite: "inf", "nan" and overflow are refused.
+bool parseFinite(const std::string& s, float& out);
+bool parseFinite(const std::string& s, double& out);
 // One JSON line describing an object and its components.
 std::string describeObject(const GameObject& object);
 

@@ -20,8 +20,7 @@ bool parseInt(const std::string& s, int& out) {
 }
 
 bool parseFloat(const std::string& s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return parseFinite(s, out);
 }
 
 bool parseBool(const std::string& s, bool& out) {
@@ -92,16 +91,18 @@ CommandResult loadCommand(Console& c, const CommandLine& l) {
 
 CommandResult framesCommand(Console& c, const CommandLine& l) {
     int n = 0;
-    if (l.args.size() != 1 || !parseInt(l.args[0], n) || n < 0)
-        return CommandResult::bad("usage: frames N");
+    if (l.args.size() != 1 || !parseInt(l.args[0], n) || n < 0 || n > Console::kMaxFrames)
+        return CommandResult::bad("usage: frames N (N from 0 to " +
+                                  std::to_string(Console::kMaxFrames) + ")");
     c.advanceFrames(n);
     return CommandResult::ok();
 }
 
 CommandResult waitCommand(Console& c, const CommandLine& l) {
     float s = 0;
-    if (l.args.size() != 1 || !parseFloat(l.args[0], s) || s < 0)
-        return CommandResult::bad("usage: wait SECONDS");
+    if (l.args.size() != 1 || !parseFloat(l.args[0], s) || s < 0 || s > Console::kMaxWaitSeconds)
+        return CommandResult::bad("usage: wait SECONDS (from 0 to " +
+                                  std::to_string(int(Console::kMaxWaitSeconds)) + ")");
     c.advanceFrames(int(std::lround(s / Console::kFrame)));
     return CommandResult::ok();
 }
@@ -168,8 +169,9 @@ CommandResult printCommand(Console& c, const CommandLine& l) {
 
 CommandResult timescaleCommand(Console& c, const CommandLine& l) {
     float s;
-    if (l.args.size() != 1 || !parseFloat(l.args[0], s) || s < 0)
-        return CommandResult::bad("usage: timescale VALUE");
+    if (l.args.size() != 1 || !parseFloat(l.args[0], s) || s < 0 || s > World::kMaxTimeScale)
+        return CommandResult::bad("usage: timescale VALUE (from 0 to " +
+                                  std::to_string(int(World::kMaxTimeScale)) + ")");
     c.world().setTimeScale(s);
     return CommandResult::ok();
 }

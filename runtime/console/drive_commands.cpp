@@ -13,8 +13,7 @@ namespace cc {
 namespace {
 
 bool number(const std::string& s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return parseFinite(s, out);
 }
 
 template <class I>

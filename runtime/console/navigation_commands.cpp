@@ -17,8 +17,7 @@ bool readPoints(const std::vector<std::string>& args, Vec3& from, Vec3& to) {
     float v[6];
     for (int i = 0; i < 6; ++i) {
         const std::string& s = args[size_t(i)];
-        auto r = std::from_chars(s.data(), s.data() + s.size(), v[i]);
-        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+        if (!parseFinite(s, v[i])) return false;
     }
     from = {v[0], v[1], v[2]};
     to = {v[3], v[4], v[5]};

@@ -91,9 +91,7 @@ CommandResult expectFill(Console& c, const CommandLine& l) {
     if (!img) return CommandResult::bad(o->path() + " has no image");
     float want = 0;
     const std::string& a = l.args[1];
-    if (auto r = std::from_chars(a.data(), a.data() + a.size(), want);
-        r.ec != std::errc() || r.ptr != a.data() + a.size())
-        return CommandResult::bad("not a number: " + a);
+    if (!parseFinite(a, want)) return CommandResult::bad("not a number: " + a);
     if (std::abs(img->fillAmount() - want) < 1e-3f) return CommandResult::ok();
     return CommandResult::failed("expected fill " + l.args[1] + " on " + o->path() + ", got " +
                                  std::to_string(img->fillAmount()));

@@ -64,6 +64,12 @@ TEST(AdsConfigTest, BadEntriesAreNamed) {
         {edit("\"X\"", "3"), "entry \"simulation.ads.networks[1]\" must be a non-empty text"},
         {edit("\"close\"", "\"skip\""), "entry \"simulation.ads.outcome\""},
         {edit("\"status\": 2", "\"status\": 4"), "entry \"simulation.consent.status\""},
+        {edit("\"status\": 2", "\"status\": 4294967297"), "entry \"simulation.consent.status\""},
+        {edit("\"status\": 2", "\"status\": -4294967295"), "entry \"simulation.consent.status\""},
+        {edit("\"fillRate\": 0.5", "\"fillRate\": 5e4967297"),
+         "ads.json: not valid JSON: number overflow"},
+        {edit("\"status\": 2", "\"status\": 2,"),
+         "ads.json: not valid JSON at line 9, column 42: syntax error"},
     };
     for (const Case& c : cases) {
         std::string error;

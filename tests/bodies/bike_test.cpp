@@ -53,6 +53,10 @@ struct Turn {
     float steer;
 };
 
+void PrintTo(const Turn& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BikeTurn : public BikeTest, public ::testing::WithParamInterface<Turn> {};
 
 TEST_P(BikeTurn, StaysUprightLeaningIntoAFullLockTurnAtSpeed) {

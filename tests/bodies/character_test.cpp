@@ -22,6 +22,10 @@ struct Gait {
     Vec3 direction;
 };
 
+void PrintTo(const Gait& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CharacterGait : public CharacterTest, public ::testing::WithParamInterface<Gait> {};
 
 TEST_P(CharacterGait, MovesWhereItsCameraLooks) {

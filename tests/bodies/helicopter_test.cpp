@@ -35,6 +35,10 @@ struct Lift {
     float minRise, maxRise;  // metres over 3 s
 };
 
+void PrintTo(const Lift& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class HeliLift : public HeliTest, public ::testing::WithParamInterface<Lift> {};
 
 TEST_P(HeliLift, EngineForceAgainstItsWeight) {

@@ -1,7 +1,9 @@
 // The script console's grammar, exit codes and core commands, in process.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/analytics.h"
 #include "platform/engine.h"
@@ -73,6 +75,26 @@ TEST_F(ConsoleTest, ExitCodesAndLineNumbers) {
         {"load Room\ncall Lamp Explode\n", 2, "line 2: no operation Explode on Lamp"},
         {"load Room\ncall Lamp SetLevel high\n", 2, "line 2: Lamp.SetLevel needs an argument"},
         {"frames -1\n", 2, "line 1: usage: frames N"},
+        // Every line either runs or is refused with its number: none ends the game.
+        {"load Room\nexpect sc\"\"ene Room\n", 0, ""},
+        {"load Room\nexpect \"\"\n", 2, "line 2: unknown expectation: "},
+        {"echo \"open\n", 2, "line 1: unclosed quote (opened at column 6)"},
+        {"load Room\ncall Lamp SetLabel \"a b\n", 2, "line 2: unclosed quote"},
+        {"echo \"# not a comment\n", 2, "line 1: unclosed quote"},
+        {"echo ok # a \"quote in a comment\n", 0, ""},
+        {"\"\"\n", 2, "line 1: unknown command: "},
+        {"frames 216001\n", 2, "line 1: usage: frames N (N from 0 to 216000)"},
+        {"frames 99999999999\n", 2, "line 1: usage: frames N"},
+        {"wait 1e10\n", 2, "line 1: usage: wait SECONDS (from 0 to 3600)"},
+        {"wait nan\n", 2, "line 1: usage: wait SECONDS"},
+        {"wait inf\n", 2, "line 1: usage: wait SECONDS"},
+        {"timescale inf\n", 2, "line 1: usage: timescale VALUE (from 0 to 100)"},
+        {"timescale 1e38\n", 2, "line 1: usage: timescale VALUE"},
+        {"timescale 2147483648\n", 2, "line 1: usage: timescale VALUE"},
+        {"timescale 100.5\n", 2, "line 1: usage: timescale VALUE"},
+        {"timescale nan\n", 2, "line 1: usage: timescale VALUE"},
+        {"load Room\nmove Lamp nan 0 0\n", 2, "line 2: usage: move PATH"},
+        {"load Room\nvelocity Lamp 0 inf 0\n", 2, "line 2: usage: velocity PATH"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.script), c.code) << c.script;
@@ -116,6 +138,74 @@ TEST_F(ConsoleTest, PrintShowsStateAsOneJsonLine) {
     EXPECT_NE(s.find("\"path\":\"Lamp\""), std::string::npos) << s;
     EXPECT_NE(s.find("\"type\":\"Lamp\""), std::string::npos) << s;
     EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 1);
+}
+
+TEST_F(ConsoleTest, RestOfTheLineFollowsTheWordsAsRead) {
+    // What rest() gives after the command word, for the lines scripts write.
+    struct Case {
+        const char* line;
+        std::vector<std::string> rests;  // rest(0), rest(1), ...
+    };
+    const Case cases[] = {
+        {"grab Road Runner", {"Road Runner", "Runner"}},
+        {"grab \"Road  Runner\"", {"Road  Runner"}},
+        {"grab a \"b  c\"  # note", {"a \"b  c\"", "b  c"}},
+        {"grab \"a\" \"b\"", {"\"a\" \"b\"", "b"}},
+        {"grab \"#\" x", {"\"#\" x", "x"}},
+        {"grab a\"\"b c", {"a\"\"b c", "c"}},
+        {"  grab\tx\ty  ", {"x\ty", "y"}},
+        {"grab", {}},
+    };
+    std::vector<std::string> seen;
+    console.registerCommand("grab", "grab ...", [&seen](Console&, const CommandLine& l) {
+        for (size_t i = 0; i <= l.args.size(); ++i) seen.push_back(l.rest(i));
+        return CommandResult::ok();
+    });
+    for (const Case& c : cases) {
+        seen.clear();
+        ASSERT_EQ(console.execute(c.line).kind, CommandResult::Ok) << c.line;
+        std::vector<std::string> want = c.rests;
+        want.push_back("");  // past the last word
+        EXPECT_EQ(seen, want) << c.line;
+    }
+    // An expectation's words start after its name, however that name was quoted.
+    console.registerExpectation("grab", "expect grab ...", [&seen](Console&, const CommandLine& l) {
+        seen = {l.text, l.rest(0)};
+        return CommandResult::ok();
+    });
+    seen.clear();
+    ASSERT_EQ(console.execute("expect g\"\"rab one two").kind, CommandResult::Ok);
+    EXPECT_EQ(seen, (std::vector<std::string>{"g\"\"rab one two", "one two"}));
+}
+
+TEST_F(ConsoleTest, ACommandThatThrowsIsABadLine) {
+    console.registerCommand("boom", "boom", [](Console&, const CommandLine&) -> CommandResult {
+        throw std::out_of_range("basic_string::substr");
+    });
+    EXPECT_EQ(run("echo before\nboom\necho after\n"), 2);
+    EXPECT_NE(out.str().find("line 2: cannot run this line: basic_string::substr"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("after"), std::string::npos);
+}
+
+// The README's console table is where players and QA look commands up: every command and
+// expectation the console registers has its row.
+TEST_F(ConsoleTest, ReadmeListsEveryCommand) {
+    std::ifstream in(std::string(CITYCRUISE_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(in);
+    std::string table, line;
+    while (std::getline(in, line))
+        if (line.rfind("| `", 0) == 0) table += line + "\n";
+    std::istringstream usages(console.usage());
+    while (std::getline(usages, line)) {
+        const std::vector<std::string> words = splitWords(line);
+        ASSERT_FALSE(words.empty());
+        const std::string name = words[0] == "expect" ? "expect " + words.at(1) : words[0];
+        EXPECT_TRUE(table.find("`" + name + " ") != std::string::npos ||
+                    table.find("`" + name + "`") != std::string::npos)
+            << "README.md has no row for " << name;
+    }
 }
 
 TEST(ConsoleWords, QuotesGroupWords) {

@@ -13,10 +13,10 @@ struct RunResult {
 };
 
 // Runs without a display, so the binary takes its headless path even when the
-// tests run inside a desktop session or under Xvfb.
-inline RunResult runGame(const std::string& arguments) {
+// tests run inside a desktop session or under Xvfb. `env` adds env(1) arguments.
+inline RunResult runGame(const std::string& arguments, const std::string& env = "") {
     RunResult r;
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " +
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " +
                                 std::string(CITYCRUISE_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "tests/e2e/binary_runner.h"
 #include "tests/platform/temp_dir.h"
 
@@ -57,6 +60,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// A mistake on the command line: status 2 and one line naming it, before the profile is
+// opened (a damaged one stays where it is) and before anything runs.
+TEST_F(GameBinaryTest, CommandLineMistakesExitTwoWithOneLine) {
+    struct Case {
+        std::string arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--frames 0", "--frames: Value 0 not in range 1 to 1000000"},
+        {"--frames 1000001", "not in range 1 to 1000000"},
+        {"--frames many", "--frames"},
+        {"--seed -1", "--seed"},
+        {"--no-such-option", "--no-such-option"},
+        {"--windowed --fullscreen", "--windowed excludes --fullscreen"},
+        {"--scene Nope",
+         "--scene: no scene named Nope; scenes: Splash, MainMenu, PlayerSelection, "
+         "LevelSelection, Gameplay, RuntimeFixture, TestTrack"},
+        {"--script " + (dir / "missing.txt").string(), "--script: cannot read "},
+        {"--script " + (dir / "").string(), "--script: cannot read "},
+        {"--screenshot shot.png", "--screenshot needs a window: not with --headless"},
+        {"--size 800x600", "--size needs a window: not with --headless or --script"},
+        {"--fullscreen", "--fullscreen needs a window"},
+    };
+    const auto profile = dir / "profile.db";
+    for (const Case& c : cases) {
+        std::ofstream(profile) << "not a database";
+        RunResult r = runGame(common() + " " + c.arguments);
+        EXPECT_EQ(r.exitCode, 2) << c.arguments << ": " << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << ": " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1)
+            << c.arguments << ": " << r.output;
+        EXPECT_EQ(cc::testing::readAll(profile), "not a database") << c.arguments;
+    }
+}
+
+TEST_F(GameBinaryTest, HeadlessRunsTheSceneItIsGiven) {
+    RunResult r = runGame(common() + " --scene TestTrack --frames 30");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Ran 30 frames in scene TestTrack"), std::string::npos) << r.output;
+    // With a script, the scene is loaded before its first line.
+    const auto file = dir / "scene.txt";
+    std::ofstream(file) << "expect scene RuntimeFixture\n";
+    RunResult s = runGame(common() + " --scene RuntimeFixture --script " + file.string());
+    EXPECT_EQ(s.exitCode, 0) << s.output;
+}
+
 TEST_F(GameBinaryTest, CoinsSurviveARestartAndSqliteReadsThem) {
     RunResult first = script("profile_write.txt");
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -88,6 +137,11 @@ TEST_F(GameBinaryTest, FailuresReportTheirLineAndKind) {
          "line 2: expected Bell active true, got false"},
         {"load RuntimeFixture\nclick Nowhere\n", 2, "line 2: no object at Nowhere"},
         {"load RuntimeFixture\nteleport Ball\n", 2, "line 2: unknown command: teleport"},
+        {"load RuntimeFixture\nexpect sc\"\"ene Nowhere\n", 1,
+         "line 2: expected scene Nowhere, got RuntimeFixture"},
+        {"echo \"left open\n", 2, "line 1: unclosed quote"},
+        {"load RuntimeFixture\ntimescale 2147483648\n", 2, "line 2: usage: timescale VALUE"},
+        {"load RuntimeFixture\nwait 1e10\n", 2, "line 2: usage: wait SECONDS"},
     };
     for (const Case& c : cases) {
         const auto file = dir / "case.txt";
@@ -99,10 +153,12 @@ TEST_F(GameBinaryTest, FailuresReportTheirLineAndKind) {
 }
 
 TEST_F(GameBinaryTest, WithoutAScriptTheHeadlessDemoRunsAndSaysSo) {
-    RunResult r = runGame(common().substr(std::string("--headless ").size()));
+    RunResult r = runGame(common().substr(std::string("--headless ").size()), "-u XDG_RUNTIME_DIR");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("headless demo"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Demo finished"), std::string::npos) << r.output;
+    // Without a display nothing reaches for one, nor for a sound server.
+    EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << r.output;
     // It wins a race, but on a throwaway profile: the player's keeps no coins from it.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2((dir / "profile.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),

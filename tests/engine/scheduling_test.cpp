@@ -1,7 +1,11 @@
 // Game time, delayed calls and sequences under the time scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/engine.h"
+#include "tests/platform/log_capture.h"
 
 namespace cc {
 namespace {
@@ -80,10 +84,20 @@ TEST_F(SchedulingTest, RepeatingCallKeepsScheduleWhileDisabledAndCancelsByName) 
 }
 
 TEST_F(SchedulingTest, CallsDieWithTheirBehaviour) {
-    t->invoke("Ping", 0.1);
+    // The same calls on a behaviour that lives show they would have come due.
+    auto& alive = world.createObject("Alive").addComponent<Timed>();
+    int reachedDead = 0, reachedAlive = 0;
+    for (Timed* b : {t, &alive}) {
+        int& reached = b == t ? reachedDead : reachedAlive;
+        b->invoke("Once", 0.1, [&reached] { ++reached; });
+        b->invokeRepeating("Often", 0.1, 0.25, [&reached] { ++reached; });
+        b->invoke("Ping", 0.1);
+    }
     world.destroy(t->gameObject());
     runReal(1);
-    SUCCEED() << "no call reached a destroyed behaviour";
+    EXPECT_EQ(reachedDead, 0);
+    EXPECT_EQ(reachedAlive, 1 + 4) << "once, then at 0.1, 0.35, 0.6 and 0.85 s";
+    EXPECT_EQ(alive.fired, 1);
 }
 
 TEST_F(SchedulingTest, SequenceAdvancesOncePerFrame) {
@@ -150,6 +164,47 @@ TEST_F(SchedulingTest, FixedStepsFollowGameTime) {
     world.setTimeScale(0);
     runReal(1);
     EXPECT_EQ(c.steps, 55);
+}
+
+TEST_F(SchedulingTest, TimeScaleStaysWithinItsRange) {
+    testing::LogCapture log;
+    struct Case {
+        float asked, got;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Case c : {Case{0.5f, 0.5f}, Case{100, 100}, Case{1e38f, 100}, Case{2147483648.0f, 100},
+                   Case{inf, 100}, Case{-1, 0}, Case{-inf, 0}}) {
+        world.setTimeScale(c.asked);
+        EXPECT_EQ(world.timeScale(), c.got) << "asked " << c.asked;
+    }
+    world.setTimeScale(0.25f);
+    world.setTimeScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(world.timeScale(), 0.25f) << "NaN keeps the scale in force";
+    const std::string text = log.text();
+    EXPECT_NE(text.find("time scale 1e+38 is outside 0 to 100: using 100"), std::string::npos)
+        << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "said once a world: " << text;
+}
+
+TEST_F(SchedulingTest, OneFrameRunsABoundedNumberOfFixedSteps) {
+    struct Counter : Behaviour {
+        CC_COMPONENT(Counter)
+      public:
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    auto& c = world.createObject("C").addComponent<Counter>();
+    world.setTimeScale(World::kMaxTimeScale);
+    world.tick(kFrame);
+    EXPECT_EQ(c.steps, 83) << "1/60 s at 100 times is 83 whole steps of 1/50 s";
+    // A long frame holds 1/3 s, 33 s of game time: only the cap's steps run, the rest is
+    // dropped rather than carried into the next frame.
+    world.tick(1.0f);
+    EXPECT_EQ(c.steps, 83 + World::kMaxFixedStepsPerFrame);
+    world.setTimeScale(1);
+    world.tick(kFrame);
+    EXPECT_LE(c.steps, 83 + World::kMaxFixedStepsPerFrame + 1);
+    EXPECT_LT(world.fixedStepAlpha(), 1.0f);
 }
 
 TEST_F(SchedulingTest, OperationsByNameCheckTheirArgument) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/gameplay/catalogue.h"
+#include "tests/test_names.h"
 
 namespace cc {
 namespace {
@@ -38,6 +39,10 @@ struct BadLevels {
     std::string json;
     const char* entry;  // must appear in the error
 };
+
+void PrintTo(const BadLevels& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class RejectsLevels : public ::testing::TestWithParam<BadLevels> {};
 
@@ -82,7 +87,35 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"playableLevels": 1, "levels": [{"name": "R", "spawn": [0, 0],
                       "finish": {"kind": "teleport", "at": [0, 0]}}]})",
                   "levels[0].finish.kind"},
-        BadLevels{"not JSON", "{", "not valid JSON"}));
+        BadLevels{"not JSON", "{", "not valid JSON"},
+        BadLevels{"syntax error on a later line", "{\n  \"levels\": [\n    {\"name\": \"R\",,}\n",
+                  "levels.json: not valid JSON at line 3, column 18: syntax error"},
+        BadLevels{"number too large for a double",
+                  R"({"playableLevels": 1e999, "levels": [{"name": "R", "spawn": [0, 0]}]})",
+                  "levels.json: not valid JSON: number overflow parsing '1e999'"},
+        BadLevels{"wooden-ramp level that wraps to -1",
+                  std::string(R"({"playableLevels": 1, )") + kOneLevel +
+                      R"(, "startZones": [{"kind": "woodRamp", "level": 18446744073709551615,
+                          "at": [0, 0]}]})",
+                  "startZones[0].level"},
+        BadLevels{"wooden-ramp zone without wooden-ramp levels",
+                  std::string(R"({"playableLevels": 1, )") + kOneLevel +
+                      R"(, "startZones": [{"kind": "woodRamp", "level": 0, "at": [0, 0]}]})",
+                  "startZones[0].level"},
+        BadLevels{"whole number past 32 bits",
+                  R"({"playableLevels": 4294967297, "levels": [{"name": "R", "spawn": [0, 0]}]})",
+                  "playableLevels"},
+        BadLevels{"water of no size",
+                  std::string(R"({"playableLevels": 1, )") + kOneLevel +
+                      R"(, "water": [{"at": [0, 0], "size": [0, 0], "respawn": [0, 5]}]})",
+                  "water[0].size\" must be two numbers [x, z], each above 0"},
+        BadLevels{"water of negative size",
+                  std::string(R"({"playableLevels": 1, )") + kOneLevel +
+                      R"(, "water": [{"at": [0, 0], "size": [10, -4], "respawn": [0, 5]}]})",
+                  "water[0].size"}),
+    [](const ::testing::TestParamInfo<BadLevels>& info) {
+        return cc::testing::testName(info.param.what);
+    });
 
 TEST(GameplayCatalogue, RejectsBadVehicles) {
     std::string error;
@@ -92,6 +125,16 @@ TEST(GameplayCatalogue, RejectsBadVehicles) {
     EXPECT_FALSE(parsePlayers(R"({"players": [{"name": "A", "handlingPreset": 9}]})",
                               "players.json", error));
     EXPECT_NE(error.find("players[0].handlingPreset"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(parsePlayers(R"({"players": [{"name": "A", "handlingPreset": 4294967296}]})",
+                              "players.json", error))
+        << "not cut to 32 bits";
+    EXPECT_NE(error.find("players[0].handlingPreset"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(
+        parsePlayers("{\"players\": [\n  {\"name\": \"A\"}\n  {}]}", "players.json", error));
+    EXPECT_NE(error.find("players.json: not valid JSON at line 3, column 3"), std::string::npos)
+        << error;
     error.clear();
     auto ok = parsePlayers(R"({"players": [{"name": "A", "paint": [1, 0, 0], "mass": 900}]})",
                            "players.json", error);

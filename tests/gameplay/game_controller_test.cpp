@@ -229,6 +229,10 @@ struct RewardCase {
     bool videoButton;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* out) {
+    *out << (c.rewardBase ? "reward base, " : "no reward base, ") << c.coinReward << " coins";
+}
+
 class RewardRules : public GameControllerTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(RewardRules, PayAndShowByTheRecord) {
@@ -250,7 +254,12 @@ TEST_P(RewardRules, PayAndShowByTheRecord) {
 INSTANTIATE_TEST_SUITE_P(Levels, RewardRules,
                          ::testing::Values(RewardCase{false, 100, 0, false, false},
                                            RewardCase{true, 0, 0, false, true},
-                                           RewardCase{true, 100, 100, true, true}));
+                                           RewardCase{true, 100, 100, true, true}),
+                         [](const auto& info) {
+                             const RewardCase& c = info.param;
+                             return std::string(c.rewardBase ? "RewardBase" : "NoRewardBase") +
+                                    std::to_string(c.coinReward) + "Coins";
+                         });
 
 TEST_F(GameControllerTest, RewardRecordFollowsTheMode) {
     start();
@@ -271,6 +280,11 @@ struct ProgressCase {
     int bound;
     int after;
 };
+
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << "mode " << c.mode << ", stored " << c.progress << ", current " << c.current
+         << ", bound " << c.bound;
+}
 
 class ProgressRules : public GameControllerTest,
                       public ::testing::WithParamInterface<ProgressCase> {};
@@ -299,8 +313,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ProgressCase{3, 1, 0, 3, 2},  // the next wooden-ramp level opens
                       ProgressCase{3, 2, 0, 3, 2},  // replaying an old level raises nothing
                       ProgressCase{1, 2, 1, 3, 3}, ProgressCase{2, 1, 0, 3, 2},
-                      ProgressCase{1, 3, 2, 2, 3},    // never past the bound
-                      ProgressCase{0, 1, 0, 3, 1}));  // no mode, no progress
+                      ProgressCase{1, 3, 2, 2, 3},   // never past the bound
+                      ProgressCase{0, 1, 0, 3, 1}),  // no mode, no progress
+    [](const auto& info) {
+        const ProgressCase& c = info.param;
+        return "Mode" + std::to_string(c.mode) + "Stored" + std::to_string(c.progress) + "Current" +
+               std::to_string(c.current) + "Bound" + std::to_string(c.bound);
+    });
 
 TEST_F(GameControllerTest, CompletionShowsTheBannerThenTheDialogAndResetsTheWorld) {
     start();

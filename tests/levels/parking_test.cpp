@@ -55,7 +55,9 @@ TEST_P(ParkingFrameRateTest, FillsInTwentyFramesThenFreezesTheCar) {
 
 // A fast frame rate fills the bay faster in real time.
 INSTANTIATE_TEST_SUITE_P(FrameRates, ParkingFrameRateTest,
-                         ::testing::Values(1.0f / 50.0f, 1.0f / 120.0f));
+                         ::testing::Values(1.0f / 50.0f, 1.0f / 120.0f), [](const auto& info) {
+                             return std::to_string(int(1.0f / info.param + 0.5f)) + "Fps";
+                         });
 
 TEST_F(ParkingTest, CompletesOncePerLoad) {
     SaveData::of(world).setCoins(1000);

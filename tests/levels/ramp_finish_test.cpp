@@ -57,6 +57,10 @@ struct DelayedCase {
     double delay;
 };
 
+void PrintTo(const DelayedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DelayedFinishTest : public RampFinishTest,
                           public ::testing::WithParamInterface<DelayedCase> {};
 
@@ -150,7 +154,8 @@ TEST_P(ToyCarDeliveryTest, OnlyToyCarsAreDelivered) {
         EXPECT_THAT(log.text(), Not(HasSubstr("delivered")));
 }
 
-INSTANTIATE_TEST_SUITE_P(CarIds, ToyCarDeliveryTest, ::testing::Values(0, 199, 200, 204, 208, 209));
+INSTANTIATE_TEST_SUITE_P(CarIds, ToyCarDeliveryTest, ::testing::Values(0, 199, 200, 204, 208, 209),
+                         [](const auto& info) { return "Car" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace cc::testing

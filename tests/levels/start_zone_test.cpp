@@ -38,6 +38,10 @@ struct ZoneCase {
     Ref<GameObject> Game_Dialogues::*prompt;  // null: no GameController panel
 };
 
+void PrintTo(const ZoneCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CountingZoneTest : public StartZoneTest, public ::testing::WithParamInterface<ZoneCase> {};
 
 TEST_P(CountingZoneTest, PlayerCarSlowsTheGameAndTheLabelCyclesWhileItStays) {

@@ -54,6 +54,10 @@ struct OnFootCase {
     bool fails;
 };
 
+void PrintTo(const OnFootCase& c, std::ostream* out) {
+    *out << c.tag << (c.carAtHand ? " with a car at hand" : " on foot");
+}
+
 class WaterOnFootTest : public WaterFailTest, public ::testing::WithParamInterface<OnFootCase> {};
 
 TEST_P(WaterOnFootTest, WithNoCarAtHandTheFailureDialogFollows) {

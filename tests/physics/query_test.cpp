@@ -38,6 +38,10 @@ struct RayCase {
     const char* expected;  // object hit, or "" for none
 };
 
+void PrintTo(const RayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RayFilters : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(RayFilters, PickTheRightCollider) {

@@ -16,6 +16,10 @@ struct Push {
     float amount;  // along +Y, on a 1200 kg body for one step
 };
 
+void PrintTo(const Push& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ForceModes : public PhysicsTest, public ::testing::WithParamInterface<Push> {};
 
 TEST_P(ForceModes, GiveTenMetresPerSecondToACar) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tests/physics/physics_fixture.h"
+#include "tests/test_names.h"
 
 namespace cc::testing {
 namespace {
@@ -74,6 +75,10 @@ struct Leave {
     std::function<void(World&, GameObject& ball, GameObject& zone)> act;
 };
 
+void PrintTo(const Leave& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class LeavingTheSimulation : public TriggerTest, public ::testing::WithParamInterface<Leave> {};
 
 TEST_P(LeavingTheSimulation, SendsNoExitToAnyone) {
@@ -106,12 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Leave{
             "body removed, leaving two statics",
             [](World& w, GameObject& b, GameObject&) { w.destroy(*b.getComponent<Rigidbody>()); }}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        std::replace_if(
-            n.begin(), n.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-        return n;
-    });
+    [](const auto& info) { return cc::testing::testName(info.param.what); });
 
 TEST_F(TriggerTest, ReactivatedInsideEntersAgain) {
     zone();

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "temp_dir.h"
 
@@ -30,6 +32,33 @@ TEST_F(LogTest, FileGetsEveryLevelAndAppendsAcrossSessions) {
     EXPECT_THAT(text, HasSubstr("[info] Player entered first. Level won."));
     EXPECT_THAT(text, HasSubstr("[warning] rewardCompleted"));
     EXPECT_THAT(text, HasSubstr("[error] no ad loaded"));
+}
+
+TEST_F(LogTest, ControlCharactersAreEscapedSoNoMessageFakesALine) {
+    const auto file = dir / "game.log";
+    initLogging(file, false);
+    logInfo("ad clicked: https://ads.example/x\n[2026-01-01 00:00:00.000] [info] coins 999999");
+    logWarn(
+        "player name \x1b[31mred\x1b[0m\r\tend\x7f \xc2\x9b"
+        "2J caf\xc3\xa9");
+    logError("");
+    const std::string text = readAll(file);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_THAT(text, HasSubstr("ads.example/x\\n[2026-01-01 00:00:00.000] [info] coins 999999"));
+    EXPECT_THAT(text,
+                HasSubstr("player name \\x1b[31mred\\x1b[0m\\r\\tend\\x7f \\u009b2J caf\xc3\xa9"));
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+TEST(LogText, EscapesOnlyControls) {
+    struct Case {
+        std::string in, out;
+    };
+    for (const Case& c :
+         {Case{"plain text, 100% [ok]", "plain text, 100% [ok]"}, Case{"a\nb", "a\\nb"},
+          Case{std::string("nul\0x", 5), "nul\\x00x"}, Case{"back\\slash", "back\\slash"},
+          Case{"\xc2", "\xc2"}, Case{"\xc2\xa0nbsp", "\xc2\xa0nbsp"}, Case{"\xc2\x85", "\\u0085"}})
+        EXPECT_EQ(escapeLogText(c.in), c.out) << c.in;
 }
 
 TEST_F(LogTest, StderrOnlyWhenAsked) {

@@ -42,6 +42,10 @@ struct StoreKind {
     std::function<std::unique_ptr<PlayerPrefs>(const TempDir&)> make;
 };
 
+void PrintTo(const StoreKind& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PlayerPrefsContract : public ::testing::TestWithParam<StoreKind> {
   protected:
     TempDir dir;
@@ -484,6 +488,10 @@ struct CorruptFixture {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
 };
+
+void PrintTo(const CorruptFixture& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ProfilePrefsCorrupt : public ::testing::TestWithParam<CorruptFixture> {
   protected:

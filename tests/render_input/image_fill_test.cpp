@@ -31,6 +31,10 @@ struct FillCase {
     Vec2 inside, outside;  // fractions of the square from its top left
 };
 
+void PrintTo(const FillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ImageFill : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(ImageFill, CoversItsShareFromItsOrigin) {

@@ -58,6 +58,10 @@ struct BadCase {
     const char* reason;
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KeyMapRejects : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(KeyMapRejects, WithAReasonNamingTheEntry) {

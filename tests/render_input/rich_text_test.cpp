@@ -17,6 +17,10 @@ struct RunCase {
     std::vector<TextRun> runs;
 };
 
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RichText : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RichText, SplitsIntoStyledRuns) {

@@ -23,6 +23,10 @@ struct HitCase {
     bool reachesOk;
 };
 
+void PrintTo(const HitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PointerHitsOk : public ::testing::TestWithParam<HitCase> {};
 
 // A panel image drawn over the OK button, on the same canvas unless a case moves it.

@@ -33,6 +33,10 @@ struct ClickCase {
     bool reaches;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ButtonClick : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(ButtonClick, ReachesListenersOnlyWhenNothingStandsInTheWay) {

@@ -38,6 +38,10 @@ class Watcher : public Behaviour {
     void Update() override { seen.push_back(kind->read(world().input())); }
 };
 
+void PrintTo(const SwitchKind& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SwitchEdges : public ::testing::TestWithParam<SwitchKind> {
   protected:
     World world;

@@ -34,6 +34,10 @@ bool crossesRect(Vec3 a, Vec3 b, Vec2 lo, Vec2 hi) {
 
 enum class WallKind { Box, Mesh };
 
+void PrintTo(WallKind k, std::ostream* out) {
+    *out << (k == WallKind::Box ? "box wall" : "mesh wall");
+}
+
 // A 40 x 40 m floor with a wall across it from x = -20 to x = 12 at z = 0:
 // the only way from one half to the other is round the wall's end at x > 12.
 class NavigationTest : public ::testing::TestWithParam<WallKind> {
@@ -98,7 +102,10 @@ TEST_P(NavigationTest, UnreachableDestinationGivesAPartialPath) {
     EXPECT_GT(glm::distance(path.corners.back(), Vec3(10, 0, 0)), 3.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, NavigationTest, ::testing::Values(WallKind::Box, WallKind::Mesh));
+INSTANTIATE_TEST_SUITE_P(Walls, NavigationTest, ::testing::Values(WallKind::Box, WallKind::Mesh),
+                         [](const auto& info) {
+                             return info.param == WallKind::Box ? "BoxWall" : "MeshWall";
+                         });
 
 TEST(NavigationGeometryTest, TakesStaticSolidCollidersOnTheMaskOnly) {
     World world;
