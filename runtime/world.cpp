@@ -49,25 +49,42 @@ World::~World() {
 
 // ---- frame loop -----------------------------------------------------------
 
+// Behaviours added while a list runs wait for its next pass; the list may
+// grow under us, so index it.
 template <class Fn>
-void World::forEachLiveBehaviour(Fn&& fn) {
-    const size_t count = behaviours_.size();
+void World::forEachLiveBehaviour(const std::vector<Ref<Behaviour>>& list, Fn&& fn) {
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i].get();
+        Behaviour* b = list[i].get();
         if (b && b->started_ && b->enabled_ && b->gameObject().activeInHierarchy_) fn(*b);
     }
 }
 
 void World::runStarts() {
-    const size_t count = behaviours_.size();
+    const size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i].get();
+        Behaviour* b = unstarted_[i].get();
         if (b && b->awake_ && !b->started_ && !b->deferred_ && b->enabled_ &&
             b->gameObject().activeInHierarchy_) {
             b->started_ = true;
+            behaviourStarted_ = true;
             b->Start();
         }
     }
+}
+
+void World::dropDeadBehaviours() {
+    if (behaviourStarted_ || behaviourDied_)
+        std::erase_if(unstarted_, [](const Ref<Behaviour>& r) {
+            const Behaviour* b = r.get();
+            return !b || b->started_;
+        });
+    behaviourStarted_ = false;
+    if (!behaviourDied_) return;
+    behaviourDied_ = false;
+    auto dead = [](const Ref<Behaviour>& b) { return !b; };
+    for (auto* list : {&behaviours_, &fixedUpdates_, &updates_, &lateUpdates_})
+        std::erase_if(*list, dead);
 }
 
 void World::tick(float realDt) {
@@ -92,22 +109,22 @@ void World::tick(float realDt) {
             time_.fixedTime += step;
             time_.inFixedStep = true;
             time_.deltaTime = time_.fixedDeltaTime;
-            forEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+            forEachLiveBehaviour(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
             physics_->step(time_.fixedDeltaTime);
             time_.inFixedStep = false;
             time_.deltaTime = scaled;
         }
     }
 
-    forEachLiveBehaviour([](Behaviour& b) { b.Update(); });
+    forEachLiveBehaviour(updates_, [](Behaviour& b) { b.Update(); });
     scheduler_->runDueInvokes();
     scheduler_->resumeDueSequences();
-    forEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    forEachLiveBehaviour(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
 
     flushDestroyed();
     activatePendingScene();
     advanceLoads();
-    std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
+    dropDeadBehaviours();
 }
 
 void World::setTimeScale(float scale) {
@@ -130,6 +147,11 @@ void World::onComponentAttached(Component& c) {
     auto* b = c.asBehaviour();
     if (!b) return;
     behaviours_.emplace_back(b);
+    unstarted_.emplace_back(b);
+    const std::uint8_t calls = b->frameCalls();
+    if (calls & kFixedUpdateCall) fixedUpdates_.emplace_back(b);
+    if (calls & kUpdateCall) updates_.emplace_back(b);
+    if (calls & kLateUpdateCall) lateUpdates_.emplace_back(b);
     if (buildDepth_ > 0) {
         b->deferred_ = true;
         deferred_.emplace_back(b);
@@ -329,6 +351,7 @@ void World::teardown(GameObject& o) {
         }
     }
     o.activeInHierarchy_ = false;
+    behaviourDied_ = true;
     for (auto& c : o.components_) c->markDead();
     o.transform_.markDead();
     o.markDead();
@@ -356,6 +379,7 @@ void World::destroyComponentNow(Component& c) {
         if (b->awake_) b->OnDestroy();
     }
     c.markDead();
+    behaviourDied_ = true;
     GameObject& o = c.gameObject();
     std::erase_if(o.components_, [&](auto& p) { return p.get() == &c; });
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Scene objects, components and transforms.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +20,40 @@ class Scene;
 class GameObject;
 class Transform;
 class Behaviour;
+
+// The per-frame calls a behaviour class overrides. The world lists a behaviour
+// for those calls only, so one that overrides none costs nothing per frame.
+enum FrameCall : std::uint8_t {
+    kFixedUpdateCall = 1,
+    kUpdateCall = 2,
+    kLateUpdateCall = 4,
+    kAllFrameCalls = kFixedUpdateCall | kUpdateCall | kLateUpdateCall,
+};
+
+namespace detail {
+// Worked out from the class alone, at compile time: `&T::Update` names
+// Behaviour's own (public) member exactly when no class from Behaviour down to
+// T declares an Update. A redeclaration that is protected or private fails the
+// test too and counts as an override, as does anything unusual (an Update of
+// another signature, two bases with one): when in doubt the call is made.
+template <class T>
+constexpr std::uint8_t frameCallsOf() {
+    std::uint8_t calls = 0;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+                  })
+        calls |= kFixedUpdateCall;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+                  })
+        calls |= kUpdateCall;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+                  })
+        calls |= kLateUpdateCall;
+    return calls;
+}
+}  // namespace detail
 
 // Maps originals to their copies while an object tree is copied from a
 // template, so references inside the copied tree point into the copy.
@@ -64,6 +100,9 @@ class Component : public Object {
     virtual void describe(nlohmann::json&) const {}
     // Cheaper than dynamic_cast on the frame loop's hot paths.
     virtual Behaviour* asBehaviour() { return nullptr; }
+    // Which of FixedUpdate / Update / LateUpdate the class overrides; written
+    // by CC_COMPONENT. A class that writes clone() by hand gets every call.
+    virtual std::uint8_t frameCalls() const { return kAllFrameCalls; }
 
   private:
     friend class GameObject;
@@ -71,7 +110,7 @@ class Component : public Object {
     GameObject* gameObject_ = nullptr;
 };
 
-// Declares clone() and typeName() for a copyable component class.
+// Declares clone(), typeName() and frameCalls() for a copyable component class.
 #define CC_COMPONENT(Type)                                    \
   public:                                                     \
     std::unique_ptr<::cc::Component> clone() const override { \
@@ -79,6 +118,9 @@ class Component : public Object {
     }                                                         \
     std::string_view typeName() const override {              \
         return #Type;                                         \
+    }                                                         \
+    std::uint8_t frameCalls() const override {                \
+        return ::cc::detail::frameCallsOf<Type>();            \
     }                                                         \
                                                               \
   private:

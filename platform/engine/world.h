@@ -203,7 +203,8 @@ class World {
     void disableBehaviour(Behaviour& b);
     void runStarts();
     template <class Fn>
-    void forEachLiveBehaviour(Fn&& fn);
+    void forEachLiveBehaviour(const std::vector<Ref<Behaviour>>& list, Fn&& fn);
+    void dropDeadBehaviours();
     void destroyNow(GameObject& o);
     void teardown(GameObject& o);
     void destroyRoots(Scene& scene);
@@ -235,7 +236,16 @@ class World {
     int buildDepth_ = 0;
     std::vector<Ref<Behaviour>> deferred_;
 
-    std::vector<Ref<Behaviour>> behaviours_;  // creation order; empty once destroyed
+    // Behaviours in creation order; entries read empty once destroyed. The
+    // per-frame lists hold only the classes that override that call (see
+    // Component::frameCalls()), and `unstarted_` those whose Start is due.
+    std::vector<Ref<Behaviour>> behaviours_;
+    std::vector<Ref<Behaviour>> unstarted_;
+    std::vector<Ref<Behaviour>> fixedUpdates_;
+    std::vector<Ref<Behaviour>> updates_;
+    std::vector<Ref<Behaviour>> lateUpdates_;
+    bool behaviourDied_ = false;  // the lists hold empty entries
+    bool behaviourStarted_ = false;  // `unstarted_` holds started ones
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     struct TimedDestroy {
