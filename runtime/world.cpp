@@ -163,6 +163,53 @@ void World::onComponentAttached(Component& c) {
     }
 }
 
+// ---- transform changes ----------------------------------------------------
+
+void World::transformChanged(Transform& t) {
+    t.localVersion_ = ++poseChanges_;
+    if (t.watchedBelow_) queueMoved(t);
+}
+
+void World::queueMoved(Transform& t) {
+    if (t.watches_ && !t.queued_) {
+        t.queued_ = true;
+        moved_.push_back(&t);
+    }
+    for (auto& child : t.gameObject().children_)
+        if (child->transform_.watchedBelow_) queueMoved(child->transform_);
+}
+
+void World::unqueueMoved(Transform& t) {
+    if (!t.queued_) return;
+    t.queued_ = false;
+    std::erase(moved_, &t);
+}
+
+void World::watchTransform(Transform& t) {
+    ++t.watches_;
+    for (Transform* a = &t; a; a = a->parent()) ++a->watchedBelow_;
+}
+
+void World::unwatchTransform(Transform& t) {
+    if (!t.watches_) return;
+    --t.watches_;
+    for (Transform* a = &t; a; a = a->parent()) --a->watchedBelow_;
+    if (!t.watches_) unqueueMoved(t);
+}
+
+void World::requeueMoved(Transform& t) {
+    if (t.watches_ && !t.queued_) {
+        t.queued_ = true;
+        moved_.push_back(&t);
+    }
+}
+
+void World::takeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(moved_);
+    for (Transform* t : out) t->queued_ = false;
+}
+
 void World::wake(Behaviour& b) {
     if (b.awake_) return;
     b.awake_ = true;
@@ -352,6 +399,7 @@ void World::teardown(GameObject& o) {
     }
     o.activeInHierarchy_ = false;
     behaviourDied_ = true;
+    unqueueMoved(o.transform_);  // its watchers have gone with their components
     for (auto& c : o.components_) c->markDead();
     o.transform_.markDead();
     o.markDead();

@@ -139,9 +139,16 @@ class Transform final : public Component {
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        if (p != localPosition_) localPosition_ = p, changed();
+    }
+    void setLocalRotation(Quat q) {
+        q = glm::normalize(q);
+        if (q != localRotation_) localRotation_ = q, changed();
+    }
+    void setLocalScale(Vec3 s) {
+        if (s != localScale_) localScale_ = s, changed();
+    }
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(eulerDegrees(degrees)); }
 
     Vec3 position() const;
@@ -185,12 +192,26 @@ class Transform final : public Component {
     void setAsLastSibling() { setSiblingIndex(childCount() - 1); }
     bool isChildOf(const Transform& ancestor) const;
 
+    // Changes whenever the world pose may have: a local change of this
+    // transform or of an ancestor, or a new parent. Only comparing two
+    // readings means anything; a few integer reads up the chain.
+    std::uint64_t version() const;
+
     void describe(nlohmann::json& out) const override;
 
   private:
+    friend class World;
+    void changed();
+
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    std::uint64_t localVersion_ = 0;  // the world's change count at the last local change
+    // Change watching (World::watchTransform): watches on this transform, and
+    // on it and everything below, so a change looks only into watched branches.
+    std::uint32_t watches_ = 0;
+    std::uint32_t watchedBelow_ = 0;
+    bool queued_ = false;  // listed in the world's moved transforms
 };
 
 // A named node of a scene. Owns its components and its children; created and

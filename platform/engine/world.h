@@ -185,6 +185,17 @@ class World {
     void sendTrigger(GameObject& target, TriggerPhase phase, Collider& other);
     void sendCollision(GameObject& target, const Collision& collision);
     SchedulerImpl& scheduler() { return *scheduler_; }
+    // Transforms whose world pose changed (Transform::version()), among the
+    // watched ones: physics watches the transforms of its bodies and colliders
+    // and takes the list before each step, so a step where nothing moved
+    // costs nothing however many colliders stand still. Watches count; each
+    // watched transform is listed once until taken. One taker only.
+    void watchTransform(Transform& t);
+    void unwatchTransform(Transform& t);
+    // Swaps the list into `out` (emptied first) and starts a new one.
+    void takeMovedTransforms(std::vector<Transform*>& out);
+    // Lists a watched transform again, for a taker that could not look at it yet.
+    void requeueMoved(Transform& t);
 
   private:
     friend class GameObject;
@@ -197,6 +208,9 @@ class World {
     };
 
     void onComponentAttached(Component& c);
+    void transformChanged(Transform& t);
+    void queueMoved(Transform& t);
+    void unqueueMoved(Transform& t);
     void refreshActive(GameObject& o, bool parentActive);
     void wake(Behaviour& b);
     void enableBehaviour(Behaviour& b);
@@ -221,6 +235,8 @@ class World {
     std::unique_ptr<GameObject> detach(GameObject& o);
 
     Time time_;
+    std::uint64_t poseChanges_ = 0;     // counts transform changes: their versions
+    std::vector<Transform*> moved_;     // watched transforms changed since taken
     double fixedAccumulator_ = 0;
     float smoothing_ = 0;
 

@@ -184,6 +184,26 @@ TEST_F(LifecycleTest, TransformsCompose) {
     EXPECT_NEAR(child.transform().eulerAngles().y, 90.0f, 1e-3);
 }
 
+TEST_F(LifecycleTest, TransformVersionChangesWithTheWorldPose) {
+    Transform& a = world.createObject("A").transform();
+    Transform& b = world.createObject("B", &a).transform();
+    Transform& c = world.createObject("C", &b).transform();
+    Transform& other = world.createObject("Other").transform();
+    auto changes = [&](auto&& change) {
+        const std::uint64_t before = c.version();
+        change();
+        return c.version() != before;
+    };
+    EXPECT_TRUE(changes([&] { a.setPosition({1, 0, 0}); })) << "an ancestor moved";
+    EXPECT_TRUE(changes([&] { b.setLocalScale({2, 2, 2}); }));
+    EXPECT_TRUE(changes([&] { c.rotate({0, 10, 0}); }));
+    EXPECT_FALSE(changes([&] { a.setPosition({1, 0, 0}); })) << "the same pose again";
+    EXPECT_FALSE(changes([&] { other.setPosition({5, 0, 0}); }));
+    EXPECT_TRUE(changes([&] { c.setParent(&other); }));
+    EXPECT_FALSE(changes([&] { a.setPosition({2, 0, 0}); })) << "no longer an ancestor";
+    EXPECT_TRUE(changes([&] { other.setLocalRotation(eulerDegrees({0, 45, 0})); }));
+}
+
 // Kinds of class the frame-call lists must read right: an override that is
 // protected, one inherited from a class in between, one call of three, none.
 class NoFrameCalls : public Behaviour {
