@@ -34,6 +34,10 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 class Canvas final : public Behaviour {
     CC_COMPONENT(Canvas)
   public:
+    ComponentKind kind() const override { return ComponentKind::Canvas; }
+
+  private:
+  public:
     int sortingOrder = 0;  // higher draws on top
     Vec2 referenceResolution{1920.0f, 1080.0f};
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -82,6 +86,10 @@ enum class TextAnchor {
 
 class Text final : public Graphic {
     CC_COMPONENT(Text)
+  public:
+    ComponentKind kind() const override { return ComponentKind::Text; }
+
+  private:
   public:
     std::string text;  // rich-text tags such as <color=yellow>…</color> stay in the text
     int fontSize = 14;
@@ -250,6 +258,10 @@ class InputField final : public Selectable {
 // Text drawn in the 3D world.
 class TextMesh final : public Component {
     CC_COMPONENT(TextMesh)
+  public:
+    ComponentKind kind() const override { return ComponentKind::TextMesh; }
+
+  private:
   public:
     std::string text;
     Color color = Color::white();

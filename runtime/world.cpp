@@ -73,7 +73,40 @@ void World::runStarts() {
     }
 }
 
-void World::dropDeadBehaviours() {
+void World::unregister(Component& c) {
+    const Registry r = registryOf(c.kind());
+    if (r == Registry::None) return;
+    auto& list = registries_[std::size_t(r)];
+    if (c.registrySlot_ < list.size() && list[c.registrySlot_] == &c) {
+        list[c.registrySlot_] = nullptr;
+        unregistered_ = true;
+    }
+}
+
+bool World::comesBefore(const GameObject& a, const GameObject& b) const {
+    auto rank = [&](const GameObject& o) {
+        const Scene* s = o.scene();
+        return s == active_ ? 0 : s == persistent_.get() ? 1 : 2;
+    };
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    auto chain = [](const GameObject& o) {
+        std::vector<int> out;
+        for (const GameObject* p = &o; p; p = p->parent()) out.push_back(p->transform().siblingIndex());
+        std::reverse(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<int> ca = chain(a), cb = chain(b);
+    return std::lexicographical_compare(ca.begin(), ca.end(), cb.begin(), cb.end());
+}
+
+void World::compactLists() {
+    if (unregistered_) {
+        unregistered_ = false;
+        for (auto& list : registries_) {
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->registrySlot_ = std::uint32_t(i);
+        }
+    }
     if (behaviourStarted_ || behaviourDied_)
         std::erase_if(unstarted_, [](const Ref<Behaviour>& r) {
             const Behaviour* b = r.get();
@@ -124,7 +157,7 @@ void World::tick(float realDt) {
     flushDestroyed();
     activatePendingScene();
     advanceLoads();
-    dropDeadBehaviours();
+    compactLists();
 }
 
 void World::setTimeScale(float scale) {
@@ -144,6 +177,11 @@ void World::applicationQuit() {
 // ---- life cycle -----------------------------------------------------------
 
 void World::onComponentAttached(Component& c) {
+    if (const Registry r = registryOf(c.kind()); r != Registry::None) {
+        auto& list = registries_[std::size_t(r)];
+        c.registrySlot_ = std::uint32_t(list.size());
+        list.push_back(&c);
+    }
     auto* b = c.asBehaviour();
     if (!b) return;
     behaviours_.emplace_back(b);
@@ -400,7 +438,10 @@ void World::teardown(GameObject& o) {
     o.activeInHierarchy_ = false;
     behaviourDied_ = true;
     unqueueMoved(o.transform_);  // its watchers have gone with their components
-    for (auto& c : o.components_) c->markDead();
+    for (auto& c : o.components_) {
+        unregister(*c);
+        c->markDead();
+    }
     o.transform_.markDead();
     o.markDead();
 }
@@ -426,6 +467,7 @@ void World::destroyComponentNow(Component& c) {
         disableBehaviour(*b);
         if (b->awake_) b->OnDestroy();
     }
+    unregister(c);
     c.markDead();
     behaviourDied_ = true;
     GameObject& o = c.gameObject();

@@ -30,6 +30,64 @@ enum FrameCall : std::uint8_t {
     kAllFrameCalls = kFixedUpdateCall | kUpdateCall | kLateUpdateCall,
 };
 
+// Kinds of component the presentation looks for every frame. The world keeps
+// each registry's members in a list (World::registered()), so drawing and
+// sound find them without walking the tree or casting.
+enum class ComponentKind : std::uint8_t {
+    Other,
+    MeshRenderer,
+    SpriteRenderer,
+    LineRenderer,
+    Camera,
+    Light,
+    Canvas,
+    Text,
+    TextMesh,
+    AudioSource,
+    Rigidbody,
+    QualitySettings,
+};
+enum class Registry : std::uint8_t {
+    None,
+    Renderers,  // mesh, sprite and line renderers
+    Cameras,
+    Lights,
+    Canvases,
+    Texts,  // UI texts
+    TextMeshes,
+    AudioSources,
+    Rigidbodies,
+    QualitySettings,
+    Count,
+};
+constexpr Registry registryOf(ComponentKind k) {
+    switch (k) {
+        case ComponentKind::MeshRenderer:
+        case ComponentKind::SpriteRenderer:
+        case ComponentKind::LineRenderer:
+            return Registry::Renderers;
+        case ComponentKind::Camera:
+            return Registry::Cameras;
+        case ComponentKind::Light:
+            return Registry::Lights;
+        case ComponentKind::Canvas:
+            return Registry::Canvases;
+        case ComponentKind::Text:
+            return Registry::Texts;
+        case ComponentKind::TextMesh:
+            return Registry::TextMeshes;
+        case ComponentKind::AudioSource:
+            return Registry::AudioSources;
+        case ComponentKind::Rigidbody:
+            return Registry::Rigidbodies;
+        case ComponentKind::QualitySettings:
+            return Registry::QualitySettings;
+        case ComponentKind::Other:
+            break;
+    }
+    return Registry::None;
+}
+
 namespace detail {
 // Worked out from the class alone, at compile time: `&T::Update` names
 // Behaviour's own (public) member exactly when no class from Behaviour down to
@@ -103,11 +161,14 @@ class Component : public Object {
     // Which of FixedUpdate / Update / LateUpdate the class overrides; written
     // by CC_COMPONENT. A class that writes clone() by hand gets every call.
     virtual std::uint8_t frameCalls() const { return kAllFrameCalls; }
+    // The exact kind, for the registries; Other for most.
+    virtual ComponentKind kind() const { return ComponentKind::Other; }
 
   private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    std::uint32_t registrySlot_ = 0;  // its place in its registry
 };
 
 // Declares clone(), typeName() and frameCalls() for a copyable component class.

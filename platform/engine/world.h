@@ -12,6 +12,7 @@
 //   6. LateUpdate
 //   7. destruction requested this frame; then a pending scene change
 //   8. background scene loads advance
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -150,6 +151,16 @@ class World {
     // inactive ones included. On failure returns null and says why in `error`.
     GameObject* resolve(std::string_view path, std::string* error = nullptr) const;
 
+    // Components of one registry (see ComponentKind), in the order they were
+    // added; inactive ones and templates' are listed too, so check
+    // activeInHierarchy(). A destroyed one's entry reads null until the frame ends.
+    const std::vector<Component*>& registered(Registry r) const {
+        return registries_[std::size_t(r)];
+    }
+    // Whether `a` comes before `b` in forEachObject()'s order (scene, then
+    // depth first). For sorting a few registered components, not thousands.
+    bool comesBefore(const GameObject& a, const GameObject& b) const;
+
     // ---- scenes -----------------------------------------------------------
     // Build index is the order of registration.
     void registerScene(std::string name, SceneBuilder builder);
@@ -218,7 +229,7 @@ class World {
     void runStarts();
     template <class Fn>
     void forEachLiveBehaviour(const std::vector<Ref<Behaviour>>& list, Fn&& fn);
-    void dropDeadBehaviours();
+    void compactLists();
     void destroyNow(GameObject& o);
     void teardown(GameObject& o);
     void destroyRoots(Scene& scene);
@@ -260,6 +271,9 @@ class World {
     std::vector<Ref<Behaviour>> fixedUpdates_;
     std::vector<Ref<Behaviour>> updates_;
     std::vector<Ref<Behaviour>> lateUpdates_;
+    std::array<std::vector<Component*>, std::size_t(Registry::Count)> registries_;
+    bool unregistered_ = false;   // the registries hold null entries
+    void unregister(Component& c);
     bool behaviourDied_ = false;  // the lists hold empty entries
     bool behaviourStarted_ = false;  // `unstarted_` holds started ones
     std::vector<Ref<GameObject>> destroyQueue_;
