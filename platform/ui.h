@@ -15,6 +15,10 @@ namespace cc {
 class RectTransform final : public Component {
     CC_COMPONENT(RectTransform)
   public:
+    ComponentKind kind() const override { return ComponentKind::RectTransform; }
+
+  private:
+  public:
     RectTransform() = default;
     explicit RectTransform(Rect r) : rect(r) {}
 
@@ -52,6 +56,10 @@ class Canvas final : public Behaviour {
 // its parents hides every group above it from everything below.
 class CanvasGroup final : public Behaviour {
     CC_COMPONENT(CanvasGroup)
+  public:
+    ComponentKind kind() const override { return ComponentKind::CanvasGroup; }
+
+  private:
   public:
     float alpha = 1.0f;          // multiplies the alpha of everything below, 0..1
     bool interactable = true;    // false: selectables below take no input
@@ -108,6 +116,10 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 class Image final : public Graphic {
     CC_COMPONENT(Image)
   public:
+    ComponentKind kind() const override { return ComponentKind::Image; }
+
+  private:
+  public:
     std::string sprite;  // sprite name; empty draws a plain rectangle of `color`
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
@@ -144,6 +156,10 @@ class Selectable : public Behaviour {
 class Button final : public Selectable {
     CC_COMPONENT(Button)
   public:
+    ComponentKind kind() const override { return ComponentKind::Button; }
+
+  private:
+  public:
     Button() = default;
     Button(const Button& o);  // a copy starts released
 
@@ -172,6 +188,10 @@ class Button final : public Selectable {
 class Toggle final : public Selectable {
     CC_COMPONENT(Toggle)
   public:
+    ComponentKind kind() const override { return ComponentKind::Toggle; }
+
+  private:
+  public:
     Event<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }
@@ -190,6 +210,10 @@ class Toggle final : public Selectable {
 
 class Slider final : public Selectable {
     CC_COMPONENT(Slider)
+  public:
+    ComponentKind kind() const override { return ComponentKind::Slider; }
+
+  private:
   public:
     Event<float> onValueChanged;
 
@@ -224,6 +248,10 @@ class Slider final : public Selectable {
 
 class InputField final : public Selectable {
     CC_COMPONENT(InputField)
+  public:
+    ComponentKind kind() const override { return ComponentKind::InputField; }
+
+  private:
   public:
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
@@ -276,6 +304,10 @@ class TextMesh final : public Component {
 // burst looks is the front end's business; game code and tests see the count.
 class UIParticleBurst final : public Behaviour {
     CC_COMPONENT(UIParticleBurst)
+  public:
+    ComponentKind kind() const override { return ComponentKind::UIParticleBurst; }
+
+  private:
   public:
     UIParticleBurst() = default;
     UIParticleBurst(const UIParticleBurst& o);  // a copy has not played

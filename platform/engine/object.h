@@ -46,6 +46,15 @@ enum class ComponentKind : std::uint8_t {
     AudioSource,
     Rigidbody,
     QualitySettings,
+    // Not registered; named so the UI's drawing can pick them out without casts.
+    RectTransform,
+    CanvasGroup,
+    Image,
+    Button,
+    Toggle,
+    Slider,
+    InputField,
+    UIParticleBurst,
 };
 enum class Registry : std::uint8_t {
     None,
@@ -82,7 +91,7 @@ constexpr Registry registryOf(ComponentKind k) {
             return Registry::Rigidbodies;
         case ComponentKind::QualitySettings:
             return Registry::QualitySettings;
-        case ComponentKind::Other:
+        default:
             break;
     }
     return Registry::None;
@@ -343,6 +352,12 @@ class GameObject final : public Object {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first live component of exactly this kind; no cast, for hot paths.
+    Component* componentOfKind(ComponentKind kind) const {
+        for (auto& c : components_)
+            if (c->kind() == kind && c->alive()) return c.get();
+        return nullptr;
+    }
 
     GameObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }

@@ -148,13 +148,7 @@ SceneFrame collectScene(const World& world, const PoseInterpolator* poses) {
     if (worldCanvas)
         for (const Component* c : world.registered(Registry::Texts)) {
             if (!shown(c) || !static_cast<const Text*>(c)->enabled()) continue;
-            const Canvas* canvas = nullptr;
-            for (const GameObject* o = &c->gameObject(); o && !canvas; o = o->parent())
-                for (const auto& k : o->components())
-                    if (k->kind() == ComponentKind::Canvas && k->alive()) {
-                        canvas = static_cast<const Canvas*>(k.get());
-                        break;
-                    }
+            const Canvas* canvas = Canvas::of(c->gameObject());
             if (canvas && canvas->renderMode == RenderMode::WorldSpace)
                 frame.canvasTexts.push_back(static_cast<const Text*>(c));
         }

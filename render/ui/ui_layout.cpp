@@ -13,9 +13,7 @@ Rect scaled(Rect r, Vec2 s) {
 void collect(GameObject& object, Canvas& canvas, Vec2 windowSize, bool isRoot,
              std::vector<UiNode>& out) {
     if (!object.activeInHierarchy()) return;
-    if (!isRoot)  // a canvas below is drawn in its own slot
-        for (const auto& c : object.components())
-            if (c->kind() == ComponentKind::Canvas && c->alive()) return;
+    if (!isRoot && object.componentOfKind(ComponentKind::Canvas)) return;  // drawn in its own slot
     out.push_back({&object, &canvas, scaled(screenRect(object), canvasScale(canvas, windowSize))});
     for (const auto& child : object.children()) collect(*child, canvas, windowSize, false, out);
 }
