@@ -242,6 +242,14 @@ void World::requeueMoved(Transform& t) {
     }
 }
 
+void World::setPoseUnlisted(Transform& t, Vec3 position, Quat rotation) {
+    const std::uint32_t watches = t.watches_;
+    t.watches_ = 0;  // queueMoved() then passes over it, and still looks below
+    t.setPosition(position);
+    t.setRotation(rotation);
+    t.watches_ = watches;
+}
+
 void World::takeMovedTransforms(std::vector<Transform*>& out) {
     out.clear();
     out.swap(moved_);

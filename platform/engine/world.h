@@ -207,6 +207,9 @@ class World {
     void takeMovedTransforms(std::vector<Transform*>& out);
     // Lists a watched transform again, for a taker that could not look at it yet.
     void requeueMoved(Transform& t);
+    // Sets a world pose that the taker itself worked out (a simulated body's):
+    // transforms below are listed as moved, this one is not.
+    void setPoseUnlisted(Transform& t, Vec3 position, Quat rotation);
 
   private:
     friend class GameObject;

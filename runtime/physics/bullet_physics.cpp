@@ -708,8 +708,9 @@ void BulletPhysics::writeBack() {
         if (!moved) continue;
         const btTransform pose = b.objectPose();
         GameObject& o = b.rb->gameObject();
-        o.transform().setPosition(toGlm(pose.getOrigin()));
-        o.transform().setRotation(toGlm(pose.getRotation()));
+        // Its own stamp is taken here and colliders on its object go with it:
+        // only what hangs below needs looking at next step.
+        owner_.setPoseUnlisted(o.transform(), toGlm(pose.getOrigin()), toGlm(pose.getRotation()));
         b.stamp.capture(o, nullptr);
     }
 }
