@@ -26,10 +26,6 @@ class AudioListener {
 class AudioSource final : public Behaviour {
     CC_COMPONENT(AudioSource)
   public:
-    ComponentKind kind() const override { return ComponentKind::AudioSource; }
-
-  private:
-  public:
     AudioSource() = default;
     AudioSource(const AudioSource& o);  // a copy starts silent, its counters at 0
 

@@ -108,10 +108,6 @@ enum RigidbodyConstraints : std::uint32_t {
 class Rigidbody final : public Behaviour {
     CC_COMPONENT(Rigidbody)
   public:
-    ComponentKind kind() const override { return ComponentKind::Rigidbody; }
-
-  private:
-  public:
     Rigidbody() = default;
     // A copy takes the settings and the velocities, never the simulation state.
     Rigidbody(const Rigidbody& other);

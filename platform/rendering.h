@@ -121,10 +121,6 @@ enum class MeshKind { Box, Cylinder, Sphere, Plane, Ramp, Capsule, Custom };
 class MeshRenderer final : public Renderer {
     CC_COMPONENT(MeshRenderer)
   public:
-    ComponentKind kind() const override { return ComponentKind::MeshRenderer; }
-
-  private:
-  public:
     MeshKind mesh = MeshKind::Box;
     Vec3 size{1.0f};         // extent in local units, before the transform's scale
     std::string customMesh;  // mesh name, for MeshKind::Custom
@@ -134,10 +130,6 @@ class MeshRenderer final : public Renderer {
 
 class SpriteRenderer final : public Renderer {
     CC_COMPONENT(SpriteRenderer)
-  public:
-    ComponentKind kind() const override { return ComponentKind::SpriteRenderer; }
-
-  private:
   public:
     std::string sprite;
     Color color = Color::white();
@@ -151,10 +143,6 @@ enum class LineTextureMode { Stretch, Tile };
 
 class LineRenderer final : public Renderer {
     CC_COMPONENT(LineRenderer)
-  public:
-    ComponentKind kind() const override { return ComponentKind::LineRenderer; }
-
-  private:
   public:
     LineRenderer() { shadowCasting = ShadowCasting::Off; }
 
@@ -176,10 +164,6 @@ enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
 
 class Camera final : public Behaviour {
     CC_COMPONENT(Camera)
-  public:
-    ComponentKind kind() const override { return ComponentKind::Camera; }
-
-  private:
   public:
     static constexpr int kLayers = 32;
 
@@ -218,10 +202,6 @@ enum class LightShadows { None, Hard, Soft };
 class Light final : public Behaviour {
     CC_COMPONENT(Light)
   public:
-    ComponentKind kind() const override { return ComponentKind::Light; }
-
-  private:
-  public:
     LightType type = LightType::Directional;
     Color color = Color::white();
     float intensity = 1.0f;
@@ -254,10 +234,6 @@ struct QualityPreset {
 
 class QualitySettings final : public Component {
     CC_COMPONENT(QualitySettings)
-  public:
-    ComponentKind kind() const override { return ComponentKind::QualitySettings; }
-
-  private:
   public:
     static const std::array<QualityPreset, 3>& levels();
 

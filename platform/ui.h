@@ -15,10 +15,6 @@ namespace cc {
 class RectTransform final : public Component {
     CC_COMPONENT(RectTransform)
   public:
-    ComponentKind kind() const override { return ComponentKind::RectTransform; }
-
-  private:
-  public:
     RectTransform() = default;
     explicit RectTransform(Rect r) : rect(r) {}
 
@@ -38,10 +34,6 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 class Canvas final : public Behaviour {
     CC_COMPONENT(Canvas)
   public:
-    ComponentKind kind() const override { return ComponentKind::Canvas; }
-
-  private:
-  public:
     int sortingOrder = 0;  // higher draws on top
     Vec2 referenceResolution{1920.0f, 1080.0f};
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -56,10 +48,6 @@ class Canvas final : public Behaviour {
 // its parents hides every group above it from everything below.
 class CanvasGroup final : public Behaviour {
     CC_COMPONENT(CanvasGroup)
-  public:
-    ComponentKind kind() const override { return ComponentKind::CanvasGroup; }
-
-  private:
   public:
     float alpha = 1.0f;          // multiplies the alpha of everything below, 0..1
     bool interactable = true;    // false: selectables below take no input
@@ -95,10 +83,6 @@ enum class TextAnchor {
 class Text final : public Graphic {
     CC_COMPONENT(Text)
   public:
-    ComponentKind kind() const override { return ComponentKind::Text; }
-
-  private:
-  public:
     std::string text;  // rich-text tags such as <color=yellow>…</color> stay in the text
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -115,10 +99,6 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image final : public Graphic {
     CC_COMPONENT(Image)
-  public:
-    ComponentKind kind() const override { return ComponentKind::Image; }
-
-  private:
   public:
     std::string sprite;  // sprite name; empty draws a plain rectangle of `color`
     ImageType type = ImageType::Simple;
@@ -156,10 +136,6 @@ class Selectable : public Behaviour {
 class Button final : public Selectable {
     CC_COMPONENT(Button)
   public:
-    ComponentKind kind() const override { return ComponentKind::Button; }
-
-  private:
-  public:
     Button() = default;
     Button(const Button& o);  // a copy starts released
 
@@ -188,10 +164,6 @@ class Button final : public Selectable {
 class Toggle final : public Selectable {
     CC_COMPONENT(Toggle)
   public:
-    ComponentKind kind() const override { return ComponentKind::Toggle; }
-
-  private:
-  public:
     Event<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }
@@ -210,10 +182,6 @@ class Toggle final : public Selectable {
 
 class Slider final : public Selectable {
     CC_COMPONENT(Slider)
-  public:
-    ComponentKind kind() const override { return ComponentKind::Slider; }
-
-  private:
   public:
     Event<float> onValueChanged;
 
@@ -249,10 +217,6 @@ class Slider final : public Selectable {
 class InputField final : public Selectable {
     CC_COMPONENT(InputField)
   public:
-    ComponentKind kind() const override { return ComponentKind::InputField; }
-
-  private:
-  public:
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
     std::string placeholder;
@@ -287,10 +251,6 @@ class InputField final : public Selectable {
 class TextMesh final : public Component {
     CC_COMPONENT(TextMesh)
   public:
-    ComponentKind kind() const override { return ComponentKind::TextMesh; }
-
-  private:
-  public:
     std::string text;
     Color color = Color::white();
     float characterSize = 1.0f;  // world units per font unit
@@ -304,10 +264,6 @@ class TextMesh final : public Component {
 // burst looks is the front end's business; game code and tests see the count.
 class UIParticleBurst final : public Behaviour {
     CC_COMPONENT(UIParticleBurst)
-  public:
-    ComponentKind kind() const override { return ComponentKind::UIParticleBurst; }
-
-  private:
   public:
     UIParticleBurst() = default;
     UIParticleBurst(const UIParticleBurst& o);  // a copy has not played

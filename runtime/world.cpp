@@ -74,7 +74,7 @@ void World::runStarts() {
 }
 
 void World::unregister(Component& c) {
-    const Registry r = registryOf(c.kind());
+    const Registry r = registryOf(c.componentKind());
     if (r == Registry::None) return;
     auto& list = registries_[std::size_t(r)];
     if (c.registrySlot_ < list.size() && list[c.registrySlot_] == &c) {
@@ -177,7 +177,7 @@ void World::applicationQuit() {
 // ---- life cycle -----------------------------------------------------------
 
 void World::onComponentAttached(Component& c) {
-    if (const Registry r = registryOf(c.kind()); r != Registry::None) {
+    if (const Registry r = registryOf(c.componentKind()); r != Registry::None) {
         auto& list = registries_[std::size_t(r)];
         c.registrySlot_ = std::uint32_t(list.size());
         list.push_back(&c);

@@ -97,7 +97,52 @@ constexpr Registry registryOf(ComponentKind k) {
     return Registry::None;
 }
 
+class MeshRenderer;
+class SpriteRenderer;
+class LineRenderer;
+class Camera;
+class Light;
+class Canvas;
+class Text;
+class TextMesh;
+class AudioSource;
+class Rigidbody;
+class QualitySettings;
+class RectTransform;
+class CanvasGroup;
+class Image;
+class Button;
+class Toggle;
+class Slider;
+class InputField;
+class UIParticleBurst;
+
 namespace detail {
+// The kind of each class above, picked by overload for CC_COMPONENT; every
+// other class falls to void and is Other. (These classes are final.)
+constexpr ComponentKind kindOf(const void*) {
+    return ComponentKind::Other;
+}
+constexpr ComponentKind kindOf(const MeshRenderer*) { return ComponentKind::MeshRenderer; }
+constexpr ComponentKind kindOf(const SpriteRenderer*) { return ComponentKind::SpriteRenderer; }
+constexpr ComponentKind kindOf(const LineRenderer*) { return ComponentKind::LineRenderer; }
+constexpr ComponentKind kindOf(const Camera*) { return ComponentKind::Camera; }
+constexpr ComponentKind kindOf(const Light*) { return ComponentKind::Light; }
+constexpr ComponentKind kindOf(const Canvas*) { return ComponentKind::Canvas; }
+constexpr ComponentKind kindOf(const Text*) { return ComponentKind::Text; }
+constexpr ComponentKind kindOf(const TextMesh*) { return ComponentKind::TextMesh; }
+constexpr ComponentKind kindOf(const AudioSource*) { return ComponentKind::AudioSource; }
+constexpr ComponentKind kindOf(const Rigidbody*) { return ComponentKind::Rigidbody; }
+constexpr ComponentKind kindOf(const QualitySettings*) { return ComponentKind::QualitySettings; }
+constexpr ComponentKind kindOf(const RectTransform*) { return ComponentKind::RectTransform; }
+constexpr ComponentKind kindOf(const CanvasGroup*) { return ComponentKind::CanvasGroup; }
+constexpr ComponentKind kindOf(const Image*) { return ComponentKind::Image; }
+constexpr ComponentKind kindOf(const Button*) { return ComponentKind::Button; }
+constexpr ComponentKind kindOf(const Toggle*) { return ComponentKind::Toggle; }
+constexpr ComponentKind kindOf(const Slider*) { return ComponentKind::Slider; }
+constexpr ComponentKind kindOf(const InputField*) { return ComponentKind::InputField; }
+constexpr ComponentKind kindOf(const UIParticleBurst*) { return ComponentKind::UIParticleBurst; }
+
 // Worked out from the class alone, at compile time: `&T::Update` names
 // Behaviour's own (public) member exactly when no class from Behaviour down to
 // T declares an Update. A redeclaration that is protected or private fails the
@@ -170,8 +215,8 @@ class Component : public Object {
     // Which of FixedUpdate / Update / LateUpdate the class overrides; written
     // by CC_COMPONENT. A class that writes clone() by hand gets every call.
     virtual std::uint8_t frameCalls() const { return kAllFrameCalls; }
-    // The exact kind, for the registries; Other for most.
-    virtual ComponentKind kind() const { return ComponentKind::Other; }
+    // The exact kind, for the registries (written by CC_COMPONENT); Other for most.
+    virtual ComponentKind componentKind() const { return ComponentKind::Other; }
 
   private:
     friend class GameObject;
@@ -180,7 +225,7 @@ class Component : public Object {
     std::uint32_t registrySlot_ = 0;  // its place in its registry
 };
 
-// Declares clone(), typeName() and frameCalls() for a copyable component class.
+// Declares clone(), typeName(), frameCalls() and componentKind() for a copyable component class.
 #define CC_COMPONENT(Type)                                    \
   public:                                                     \
     std::unique_ptr<::cc::Component> clone() const override { \
@@ -191,6 +236,9 @@ class Component : public Object {
     }                                                         \
     std::uint8_t frameCalls() const override {                \
         return ::cc::detail::frameCallsOf<Type>();            \
+    }                                                         \
+    ::cc::ComponentKind componentKind() const override {      \
+        return ::cc::detail::kindOf(static_cast<const Type*>(nullptr)); \
     }                                                         \
                                                               \
   private:
@@ -355,7 +403,7 @@ class GameObject final : public Object {
     // The first live component of exactly this kind; no cast, for hot paths.
     Component* componentOfKind(ComponentKind kind) const {
         for (auto& c : components_)
-            if (c->kind() == kind && c->alive()) return c.get();
+            if (c->componentKind() == kind && c->alive()) return c.get();
         return nullptr;
     }
 

@@ -113,7 +113,7 @@ SceneFrame collectScene(const World& world, const PoseInterpolator* poses) {
     for (const Component* c : world.registered(Registry::Renderers)) {
         if (!shown(c) || !static_cast<const Renderer*>(c)->enabled()) continue;
         const Mat4 m = drawMatrix(c->gameObject(), poses);
-        switch (c->kind()) {
+        switch (c->componentKind()) {
             case ComponentKind::MeshRenderer:
                 addMesh(frame, static_cast<const MeshRenderer&>(*c), m);
                 break;

@@ -38,7 +38,7 @@ Color tinted(Color c, float rgb, float a = 1.0f) {
 template <class T>
 const T* enabledComponent(const GameObject& o, ComponentKind kind) {
     for (const auto& c : o.components())
-        if (c->kind() == kind && c->alive())
+        if (c->componentKind() == kind && c->alive())
             if (const auto* t = static_cast<const T*>(c.get()); t->enabled()) return t;
     return nullptr;
 }

@@ -29,7 +29,7 @@ void forEachGroup(const GameObject& o, Fn&& fn) {
     for (const GameObject* g = &o; g; g = g->parent()) {
         bool last = false;
         for (const auto& c : g->components()) {
-            if (c->kind() != ComponentKind::CanvasGroup || !c->alive()) continue;
+            if (c->componentKind() != ComponentKind::CanvasGroup || !c->alive()) continue;
             const auto* group = static_cast<const CanvasGroup*>(c.get());
             if (!group->enabled()) continue;
             if (!fn(*group)) return;
