@@ -33,8 +33,8 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
     registerGameScenes(world);
     world.loadSceneNow("Gameplay");
     for (int i = 0; i < 5; ++i) world.tick(1.0f / 60);
-    CarController* car = GameController::instance ? GameController::instance->chosenVehicle()
-                                                  : nullptr;
+    CarController* car =
+        GameController::instance ? GameController::instance->chosenVehicle() : nullptr;
     if (!car) {
         state.SkipWithError("no player car in the gameplay scene");
     } else {

@@ -7,15 +7,15 @@
 // (movePosition / moveRotation), so they stay on the road exactly, push what
 // they run into and cost no vehicle simulation. Speed follows the intelligent
 // driver model: free-road acceleration toward the cruise speed, braking for the
-// car ahead on the lane (from the lane's occupancy, kept ordered by distance:
+// car ahead on the lane (from the lane's occupants, kept ordered by distance:
 // no physics query) and for anything else ahead (ray casts along the lane: the
-// player, a parked car, a wall; on a free road a clear look serves a few steps,
-// once something is in range it looks every step). The model keeps a speed-dependent gap, so queues form and clear without
-// cars overlapping.
+// player, a parked car, a wall; on a free road a clear look serves a few
+// steps, once something is in range it looks every step). The model keeps a
+// speed-dependent gap, so queues form and clear without cars overlapping.
 //
 // Everything is deterministic at the fixed step: cars update in creation order,
-// lanes keep their occupants in arrival order and every random draw goes
-// through World::random().
+// lanes order their occupants by distance and then by arrival, and every
+// random draw goes through World::random().
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -91,7 +91,8 @@ bool World::comesBefore(const GameObject& a, const GameObject& b) const {
     if (rank(a) != rank(b)) return rank(a) < rank(b);
     auto chain = [](const GameObject& o) {
         std::vector<int> out;
-        for (const GameObject* p = &o; p; p = p->parent()) out.push_back(p->transform().siblingIndex());
+        for (const GameObject* p = &o; p; p = p->parent())
+            out.push_back(p->transform().siblingIndex());
         std::reverse(out.begin(), out.end());
         return out;
     };

@@ -16,8 +16,8 @@
 // A disabled behaviour, or one on an inactive object, gets no frame, physics,
 // trigger or collision calls. FixedUpdate, Update and LateUpdate reach only
 // behaviours whose class overrides them (CC_COMPONENT works that out at
-// compile time), in creation order among those; nothing else changes. OnApplicationPause / OnApplicationQuit reach
-// every awake behaviour.
+// compile time), in creation order among those; nothing else changes.
+// OnApplicationPause / OnApplicationQuit reach every awake behaviour.
 #include <functional>
 #include <string>
 #include <string_view>

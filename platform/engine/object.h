@@ -118,30 +118,48 @@ class InputField;
 class UIParticleBurst;
 
 namespace detail {
-// The kind of each class above, picked by overload for CC_COMPONENT; every
-// other class falls to void and is Other. (These classes are final.)
-constexpr ComponentKind kindOf(const void*) {
-    return ComponentKind::Other;
-}
-constexpr ComponentKind kindOf(const MeshRenderer*) { return ComponentKind::MeshRenderer; }
-constexpr ComponentKind kindOf(const SpriteRenderer*) { return ComponentKind::SpriteRenderer; }
-constexpr ComponentKind kindOf(const LineRenderer*) { return ComponentKind::LineRenderer; }
-constexpr ComponentKind kindOf(const Camera*) { return ComponentKind::Camera; }
-constexpr ComponentKind kindOf(const Light*) { return ComponentKind::Light; }
-constexpr ComponentKind kindOf(const Canvas*) { return ComponentKind::Canvas; }
-constexpr ComponentKind kindOf(const Text*) { return ComponentKind::Text; }
-constexpr ComponentKind kindOf(const TextMesh*) { return ComponentKind::TextMesh; }
-constexpr ComponentKind kindOf(const AudioSource*) { return ComponentKind::AudioSource; }
-constexpr ComponentKind kindOf(const Rigidbody*) { return ComponentKind::Rigidbody; }
-constexpr ComponentKind kindOf(const QualitySettings*) { return ComponentKind::QualitySettings; }
-constexpr ComponentKind kindOf(const RectTransform*) { return ComponentKind::RectTransform; }
-constexpr ComponentKind kindOf(const CanvasGroup*) { return ComponentKind::CanvasGroup; }
-constexpr ComponentKind kindOf(const Image*) { return ComponentKind::Image; }
-constexpr ComponentKind kindOf(const Button*) { return ComponentKind::Button; }
-constexpr ComponentKind kindOf(const Toggle*) { return ComponentKind::Toggle; }
-constexpr ComponentKind kindOf(const Slider*) { return ComponentKind::Slider; }
-constexpr ComponentKind kindOf(const InputField*) { return ComponentKind::InputField; }
-constexpr ComponentKind kindOf(const UIParticleBurst*) { return ComponentKind::UIParticleBurst; }
+// The kind of each class above, for CC_COMPONENT; every other class is Other.
+// (These classes are final, so the exact type is the whole test.)
+template <class T>
+inline constexpr ComponentKind kKindOf = ComponentKind::Other;
+template <>
+inline constexpr ComponentKind kKindOf<MeshRenderer> = ComponentKind::MeshRenderer;
+template <>
+inline constexpr ComponentKind kKindOf<SpriteRenderer> = ComponentKind::SpriteRenderer;
+template <>
+inline constexpr ComponentKind kKindOf<LineRenderer> = ComponentKind::LineRenderer;
+template <>
+inline constexpr ComponentKind kKindOf<Camera> = ComponentKind::Camera;
+template <>
+inline constexpr ComponentKind kKindOf<Light> = ComponentKind::Light;
+template <>
+inline constexpr ComponentKind kKindOf<Canvas> = ComponentKind::Canvas;
+template <>
+inline constexpr ComponentKind kKindOf<Text> = ComponentKind::Text;
+template <>
+inline constexpr ComponentKind kKindOf<TextMesh> = ComponentKind::TextMesh;
+template <>
+inline constexpr ComponentKind kKindOf<AudioSource> = ComponentKind::AudioSource;
+template <>
+inline constexpr ComponentKind kKindOf<Rigidbody> = ComponentKind::Rigidbody;
+template <>
+inline constexpr ComponentKind kKindOf<QualitySettings> = ComponentKind::QualitySettings;
+template <>
+inline constexpr ComponentKind kKindOf<RectTransform> = ComponentKind::RectTransform;
+template <>
+inline constexpr ComponentKind kKindOf<CanvasGroup> = ComponentKind::CanvasGroup;
+template <>
+inline constexpr ComponentKind kKindOf<Image> = ComponentKind::Image;
+template <>
+inline constexpr ComponentKind kKindOf<Button> = ComponentKind::Button;
+template <>
+inline constexpr ComponentKind kKindOf<Toggle> = ComponentKind::Toggle;
+template <>
+inline constexpr ComponentKind kKindOf<Slider> = ComponentKind::Slider;
+template <>
+inline constexpr ComponentKind kKindOf<InputField> = ComponentKind::InputField;
+template <>
+inline constexpr ComponentKind kKindOf<UIParticleBurst> = ComponentKind::UIParticleBurst;
 
 // Worked out from the class alone, at compile time: `&T::Update` names
 // Behaviour's own (public) member exactly when no class from Behaviour down to
@@ -238,7 +256,7 @@ class Component : public Object {
         return ::cc::detail::frameCallsOf<Type>();            \
     }                                                         \
     ::cc::ComponentKind componentKind() const override {      \
-        return ::cc::detail::kindOf(static_cast<const Type*>(nullptr)); \
+        return ::cc::detail::kKindOf<Type>;                   \
     }                                                         \
                                                               \
   private:

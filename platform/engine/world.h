@@ -249,8 +249,8 @@ class World {
     std::unique_ptr<GameObject> detach(GameObject& o);
 
     Time time_;
-    std::uint64_t poseChanges_ = 0;     // counts transform changes: their versions
-    std::vector<Transform*> moved_;     // watched transforms changed since taken
+    std::uint64_t poseChanges_ = 0;  // counts transform changes: their versions
+    std::vector<Transform*> moved_;  // watched transforms changed since taken
     double fixedAccumulator_ = 0;
     float smoothing_ = 0;
 
@@ -275,9 +275,9 @@ class World {
     std::vector<Ref<Behaviour>> updates_;
     std::vector<Ref<Behaviour>> lateUpdates_;
     std::array<std::vector<Component*>, std::size_t(Registry::Count)> registries_;
-    bool unregistered_ = false;   // the registries hold null entries
+    bool unregistered_ = false;  // the registries hold null entries
     void unregister(Component& c);
-    bool behaviourDied_ = false;  // the lists hold empty entries
+    bool behaviourDied_ = false;     // the lists hold empty entries
     bool behaviourStarted_ = false;  // `unstarted_` holds started ones
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;

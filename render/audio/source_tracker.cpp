@@ -27,10 +27,10 @@ float SourceTracker::rateFor(const AudioSource& source, SoundKind kind, Tracked&
     // The vehicle is looked up when the source is new to the tracker, and again
     // only once the source no longer sits on it (or, with none, has a new parent).
     const GameObject* parent = source.gameObject().parent();
-    const bool stale = !t.vehicleLooked ||
-                       (t.vehicle ? !t.vehicleOwner ||
-                                        !source.transform().isChildOf(t.vehicleOwner->transform())
-                                  : t.parentAtLook.get() != parent);
+    const bool stale =
+        !t.vehicleLooked ||
+        (t.vehicle ? !t.vehicleOwner || !source.transform().isChildOf(t.vehicleOwner->transform())
+                   : t.parentAtLook.get() != parent);
     if (stale) {
         t.vehicle = nullptr;
         t.vehicleOwner.reset();
@@ -44,8 +44,7 @@ float SourceTracker::rateFor(const AudioSource& source, SoundKind kind, Tracked&
         t.parentAtLook = Ref<GameObject>(const_cast<GameObject*>(parent));
         t.vehicleLooked = true;
     }
-    if (t.vehicle)
-        rate *= 1.0f + std::clamp(std::abs(t.vehicle->speedKmh()), 0.0f, 240.0f) / 80.0f;
+    if (t.vehicle) rate *= 1.0f + std::clamp(std::abs(t.vehicle->speedKmh()), 0.0f, 240.0f) / 80.0f;
     return rate;
 }
 

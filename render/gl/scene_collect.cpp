@@ -98,8 +98,7 @@ const T* firstInSceneOrder(const World& world, Registry r, Pick&& pick) {
     for (const Component* c : world.registered(r)) {
         if (!shown(c)) continue;
         const T* t = static_cast<const T*>(c);
-        if (pick(*t) && (!best || world.comesBefore(t->gameObject(), best->gameObject())))
-            best = t;
+        if (pick(*t) && (!best || world.comesBefore(t->gameObject(), best->gameObject()))) best = t;
     }
     return best;
 }
@@ -144,7 +143,8 @@ SceneFrame collectScene(const World& world, const PoseInterpolator* poses) {
     // Texts on world-space canvases; most frames have no such canvas at all.
     bool worldCanvas = false;
     for (const Component* c : world.registered(Registry::Canvases))
-        worldCanvas |= shown(c) && static_cast<const Canvas*>(c)->renderMode == RenderMode::WorldSpace;
+        worldCanvas |=
+            shown(c) && static_cast<const Canvas*>(c)->renderMode == RenderMode::WorldSpace;
     if (worldCanvas)
         for (const Component* c : world.registered(Registry::Texts)) {
             if (!shown(c) || !static_cast<const Text*>(c)->enabled()) continue;

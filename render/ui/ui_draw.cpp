@@ -297,12 +297,16 @@ void UiDrawer::draw(World& world, ImDrawList& list, Vec2 size) {
         } else if (button) {
             drawButtonPlate(c, *button, r, alpha, scale);
         }
-        if (const Toggle* t = enabledComponent<Toggle>(o, ComponentKind::Toggle)) drawToggle(c, *t, r, alpha);
-        if (const Slider* s = enabledComponent<Slider>(o, ComponentKind::Slider)) drawSlider(c, *s, r, alpha);
+        if (const Toggle* t = enabledComponent<Toggle>(o, ComponentKind::Toggle))
+            drawToggle(c, *t, r, alpha);
+        if (const Slider* s = enabledComponent<Slider>(o, ComponentKind::Slider))
+            drawSlider(c, *s, r, alpha);
         if (const InputField* f = enabledComponent<InputField>(o, ComponentKind::InputField))
             drawField(c, *f, r, alpha, image != nullptr);
-        if (const Text* t = enabledComponent<Text>(o, ComponentKind::Text)) drawText(c, *t, r, alpha, scale);
-        if (const UIParticleBurst* p = enabledComponent<UIParticleBurst>(o, ComponentKind::UIParticleBurst))
+        if (const Text* t = enabledComponent<Text>(o, ComponentKind::Text))
+            drawText(c, *t, r, alpha, scale);
+        if (const UIParticleBurst* p =
+                enabledComponent<UIParticleBurst>(o, ComponentKind::UIParticleBurst))
             drawBurst(c, *p, r, alpha, scale);
     }
 }

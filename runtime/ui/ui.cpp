@@ -18,7 +18,8 @@ constexpr Vec2 kDefaultResolution{1920.0f, 1080.0f};
 Rect rectBelow(const GameObject& o, Vec2 resolution) {
     const Rect parent = o.parent() ? rectBelow(*o.parent(), resolution)
                                    : Rect{0.0f, 0.0f, resolution.x, resolution.y};
-    const auto* rt = static_cast<const RectTransform*>(o.componentOfKind(ComponentKind::RectTransform));
+    const auto* rt =
+        static_cast<const RectTransform*>(o.componentOfKind(ComponentKind::RectTransform));
     if (!rt) return parent;
     return {parent.x + rt->rect.x, parent.y + rt->rect.y, rt->rect.width, rt->rect.height};
 }
@@ -83,7 +84,8 @@ Rect screenRect(const GameObject& object) {
 
 Canvas* Canvas::of(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
-        if (Component* c = o->componentOfKind(ComponentKind::Canvas)) return static_cast<Canvas*>(c);
+        if (Component* c = o->componentOfKind(ComponentKind::Canvas))
+            return static_cast<Canvas*>(c);
     return nullptr;
 }
 

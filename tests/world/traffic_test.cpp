@@ -217,7 +217,8 @@ TEST_F(TrafficTest, LaneKeepsItsCarsInOrderAlongIt) {
     TrafficCar* last = ring.cars().back().get();
     EXPECT_EQ(ring.carAhead(last->laneDistance(), 500, last, &d), ring.cars().front().get())
         << "round the loop";
-    EXPECT_NEAR(d, ring.cars().front()->laneDistance() + ring.path().length() - last->laneDistance(),
+    EXPECT_NEAR(d,
+                ring.cars().front()->laneDistance() + ring.path().length() - last->laneDistance(),
                 1e-3f);
 
     TrafficLane& lane = straightLane(400);
