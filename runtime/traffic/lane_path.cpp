@@ -160,8 +160,10 @@ TrafficCar* TrafficLane::carAhead(float s, float range, const TrafficCar* self,
     if (member) {
         j = self->laneIndex_ + 1;
     } else {
-        j = 0;
-        while (j < n && cars_[j]->laneDistance() < s) ++j;
+        j = std::size_t(
+            std::partition_point(cars_.begin(), cars_.end(),
+                                 [s](const Ref<TrafficCar>& c) { return c->laneDistance() < s; }) -
+            cars_.begin());
     }
     bool wrapped = false;
     if (j >= n) {
