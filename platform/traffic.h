@@ -7,14 +7,15 @@
 // (movePosition / moveRotation), so they stay on the road exactly, push what
 // they run into and cost no vehicle simulation. Speed follows the intelligent
 // driver model: free-road acceleration toward the cruise speed, braking for the
-// car ahead on the lane (from the lane's occupancy, no physics query) and for
-// anything else ahead (ray casts along the lane: the player, a parked car, a
-// wall). The model keeps a speed-dependent gap, so queues form and clear without
-// cars overlapping.
+// car ahead on the lane (from the lane's occupants, kept ordered by distance:
+// no physics query) and for anything else ahead (ray casts along the lane: the
+// player, a parked car, a wall; on a free road a clear look serves a few
+// steps, once something is in range it looks every step). The model keeps a
+// speed-dependent gap, so queues form and clear without cars overlapping.
 //
 // Everything is deterministic at the fixed step: cars update in creation order,
-// lanes keep their occupants in arrival order and every random draw goes
-// through World::random().
+// lanes order their occupants by distance and then by arrival, and every
+// random draw goes through World::random().
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,10 +76,12 @@ class TrafficLane final : public Component {
     void setPoints(std::vector<Vec3> worldPoints, bool loop);
     const LanePath& path() const { return path_; }
 
-    // Cars on the lane, in the order they joined it.
+    // Cars on the lane, ordered by distance along it; at one spot the one that
+    // joined earlier counts as ahead. Each car keeps its place as it moves.
     const std::vector<Ref<TrafficCar>>& cars() const { return cars_; }
     // Nearest car ahead of arc length `s` (wrapping on loops) other than
     // `self`, within `range`; its centre-to-centre distance in `distance`.
+    // Two cars at one spot: the one that joined later waits for the other.
     TrafficCar* carAhead(float s, float range, const TrafficCar* self, float* distance) const;
     // Whether a car of `length` could stand at `s` with `clearance` metres
     // free in front of and behind it.
@@ -90,9 +93,13 @@ class TrafficLane final : public Component {
     friend class TrafficCar;
     void join(TrafficCar& car);
     void leave(TrafficCar& car);
+    // Puts a car whose distance changed back in its place.
+    void reorder(TrafficCar& car);
+    void renumber(std::size_t from);
 
     LanePath path_;
     std::vector<Ref<TrafficCar>> cars_;
+    std::uint64_t joins_ = 0;
 };
 
 // A car of the traffic. Needs a kinematic Rigidbody on its object (added on
@@ -141,8 +148,10 @@ class TrafficCar final : public Behaviour {
     void FixedUpdate() override;
 
   private:
+    friend class TrafficLane;
     Vec3 pathPoint(float s) const;  // along the lane and on into the next one
     float obstacleGap(float range, float* obstacleSpeed);
+    float lookAhead(float range, float* obstacleSpeed);
     void pose(bool teleport);
 
     Ref<TrafficLane> lane_;
@@ -154,6 +163,12 @@ class TrafficCar final : public Behaviour {
     bool blocked_ = false;
     bool atEnd_ = false;
     bool joined_ = false;  // listed in lane_'s occupants
+    std::uint64_t joinSerial_ = 0;  // when it joined lane_, for ties on the spot
+    std::size_t laneIndex_ = 0;     // its place in lane_'s occupants
+    // The last look along the lane for what is not traffic (see lookAhead()).
+    int lookWait_ = 0;       // steps before it must look again
+    float clearAhead_ = -1;  // m beyond the front seen clear, less what it drove since
+    bool looked_ = false;    // since placed on its lane
 };
 
 // A traffic car object: kinematic body, box collider, car model, TrafficCar.

@@ -62,12 +62,23 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+void Transform::changed() {
+    gameObject().world().transformChanged(*this);
+}
+
+std::uint64_t Transform::version() const {
+    std::uint64_t v = localVersion_;
+    for (const GameObject* o = gameObject().parent(); o; o = o->parent())
+        v = std::max(v, o->transform().localVersion_);
+    return v;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -93,6 +104,9 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     GameObject& self = gameObject();
     if (newParent && newParent->isChildOf(*this)) return;  // would make a cycle
     Scene* keepScene = self.scene();
+    // Watches below move with the branch.
+    for (Transform* a = parent(); a && watchedBelow_; a = a->parent())
+        a->watchedBelow_ -= watchedBelow_;
     std::unique_ptr<GameObject> owned = w.detach(self);
     if (newParent) {
         self.parent_ = &newParent->gameObject();
@@ -101,14 +115,17 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     } else {
         w.placeRoot(std::move(owned), keepScene ? *keepScene : w.targetSceneForNewRoots());
     }
+    for (Transform* a = parent(); a && watchedBelow_; a = a->parent())
+        a->watchedBelow_ += watchedBelow_;
     if (worldPositionStays) {
         setPosition(pos);
         setRotation(rot);
         const Transform* p = parent();
         const Vec3 ps = p ? p->lossyScale() : Vec3(1.0f);
-        localScale_ = Vec3(ps.x ? scale.x / ps.x : scale.x, ps.y ? scale.y / ps.y : scale.y,
-                           ps.z ? scale.z / ps.z : scale.z);
+        setLocalScale(Vec3(ps.x ? scale.x / ps.x : scale.x, ps.y ? scale.y / ps.y : scale.y,
+                           ps.z ? scale.z / ps.z : scale.z));
     }
+    changed();  // a new parent is a new chain, whatever the numbers say
     const GameObject* p = self.parent();
     w.refreshActive(self, p ? p->activeInHierarchy() : true);
 }

@@ -60,25 +60,76 @@ World::~World() {
 
 // ---- frame loop -----------------------------------------------------------
 
+// Behaviours added while a list runs wait for its next pass; the list may
+// grow under us, so index it.
 template <class Fn>
-void World::forEachLiveBehaviour(Fn&& fn) {
-    const size_t count = behaviours_.size();
+void World::forEachLiveBehaviour(const std::vector<Ref<Behaviour>>& list, Fn&& fn) {
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i].get();
+        Behaviour* b = list[i].get();
         if (b && b->started_ && b->enabled_ && b->gameObject().activeInHierarchy_) fn(*b);
     }
 }
 
 void World::runStarts() {
-    const size_t count = behaviours_.size();
+    const size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i].get();
+        Behaviour* b = unstarted_[i].get();
         if (b && b->awake_ && !b->started_ && !b->deferred_ && b->enabled_ &&
             b->gameObject().activeInHierarchy_) {
             b->started_ = true;
+            behaviourStarted_ = true;
             b->Start();
         }
     }
+}
+
+void World::unregister(Component& c) {
+    const Registry r = registryOf(c.componentKind());
+    if (r == Registry::None) return;
+    auto& list = registries_[std::size_t(r)];
+    if (c.registrySlot_ < list.size() && list[c.registrySlot_] == &c) {
+        list[c.registrySlot_] = nullptr;
+        unregistered_ = true;
+    }
+}
+
+bool World::comesBefore(const GameObject& a, const GameObject& b) const {
+    auto rank = [&](const GameObject& o) {
+        const Scene* s = o.scene();
+        return s == active_ ? 0 : s == persistent_.get() ? 1 : 2;
+    };
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    auto chain = [](const GameObject& o) {
+        std::vector<int> out;
+        for (const GameObject* p = &o; p; p = p->parent())
+            out.push_back(p->transform().siblingIndex());
+        std::reverse(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<int> ca = chain(a), cb = chain(b);
+    return std::lexicographical_compare(ca.begin(), ca.end(), cb.begin(), cb.end());
+}
+
+void World::compactLists() {
+    if (unregistered_) {
+        unregistered_ = false;
+        for (auto& list : registries_) {
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->registrySlot_ = std::uint32_t(i);
+        }
+    }
+    if (behaviourStarted_ || behaviourDied_)
+        std::erase_if(unstarted_, [](const Ref<Behaviour>& r) {
+            const Behaviour* b = r.get();
+            return !b || b->started_;
+        });
+    behaviourStarted_ = false;
+    if (!behaviourDied_) return;
+    behaviourDied_ = false;
+    auto dead = [](const Ref<Behaviour>& b) { return !b; };
+    for (auto* list : {&behaviours_, &fixedUpdates_, &updates_, &lateUpdates_})
+        std::erase_if(*list, dead);
 }
 
 void World::tick(float realDt) {
@@ -107,22 +158,22 @@ void World::tick(float realDt) {
             time_.fixedTime += step;
             time_.inFixedStep = true;
             time_.deltaTime = time_.fixedDeltaTime;
-            forEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+            forEachLiveBehaviour(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
             physics_->step(time_.fixedDeltaTime);
             time_.inFixedStep = false;
             time_.deltaTime = scaled;
         }
     }
 
-    forEachLiveBehaviour([](Behaviour& b) { b.Update(); });
+    forEachLiveBehaviour(updates_, [](Behaviour& b) { b.Update(); });
     scheduler_->runDueInvokes();
     scheduler_->resumeDueSequences();
-    forEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    forEachLiveBehaviour(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });
 
     flushDestroyed();
     activatePendingScene();
     advanceLoads();
-    std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
+    compactLists();
 }
 
 void World::setTimeScale(float scale) {
@@ -149,9 +200,19 @@ void World::applicationQuit() {
 // ---- life cycle -----------------------------------------------------------
 
 void World::onComponentAttached(Component& c) {
+    if (const Registry r = registryOf(c.componentKind()); r != Registry::None) {
+        auto& list = registries_[std::size_t(r)];
+        c.registrySlot_ = std::uint32_t(list.size());
+        list.push_back(&c);
+    }
     auto* b = c.asBehaviour();
     if (!b) return;
     behaviours_.emplace_back(b);
+    unstarted_.emplace_back(b);
+    const std::uint8_t calls = b->frameCalls();
+    if (calls & kFixedUpdateCall) fixedUpdates_.emplace_back(b);
+    if (calls & kUpdateCall) updates_.emplace_back(b);
+    if (calls & kLateUpdateCall) lateUpdates_.emplace_back(b);
     if (buildDepth_ > 0) {
         b->deferred_ = true;
         deferred_.emplace_back(b);
@@ -161,6 +222,61 @@ void World::onComponentAttached(Component& c) {
         wake(*b);
         if (b->enabled_ && b->alive()) enableBehaviour(*b);
     }
+}
+
+// ---- transform changes ----------------------------------------------------
+
+void World::transformChanged(Transform& t) {
+    t.localVersion_ = ++poseChanges_;
+    if (t.watchedBelow_) queueMoved(t);
+}
+
+void World::queueMoved(Transform& t) {
+    if (t.watches_ && !t.queued_) {
+        t.queued_ = true;
+        moved_.push_back(&t);
+    }
+    for (auto& child : t.gameObject().children_)
+        if (child->transform_.watchedBelow_) queueMoved(child->transform_);
+}
+
+void World::unqueueMoved(Transform& t) {
+    if (!t.queued_) return;
+    t.queued_ = false;
+    std::erase(moved_, &t);
+}
+
+void World::watchTransform(Transform& t) {
+    ++t.watches_;
+    for (Transform* a = &t; a; a = a->parent()) ++a->watchedBelow_;
+}
+
+void World::unwatchTransform(Transform& t) {
+    if (!t.watches_) return;
+    --t.watches_;
+    for (Transform* a = &t; a; a = a->parent()) --a->watchedBelow_;
+    if (!t.watches_) unqueueMoved(t);
+}
+
+void World::requeueMoved(Transform& t) {
+    if (t.watches_ && !t.queued_) {
+        t.queued_ = true;
+        moved_.push_back(&t);
+    }
+}
+
+void World::setPoseUnlisted(Transform& t, Vec3 position, Quat rotation) {
+    const std::uint32_t watches = t.watches_;
+    t.watches_ = 0;  // queueMoved() then passes over it, and still looks below
+    t.setPosition(position);
+    t.setRotation(rotation);
+    t.watches_ = watches;
+}
+
+void World::takeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(moved_);
+    for (Transform* t : out) t->queued_ = false;
 }
 
 void World::wake(Behaviour& b) {
@@ -351,7 +467,12 @@ void World::teardown(GameObject& o) {
         }
     }
     o.activeInHierarchy_ = false;
-    for (auto& c : o.components_) c->markDead();
+    behaviourDied_ = true;
+    unqueueMoved(o.transform_);  // its watchers have gone with their components
+    for (auto& c : o.components_) {
+        unregister(*c);
+        c->markDead();
+    }
     o.transform_.markDead();
     o.markDead();
 }
@@ -377,7 +498,9 @@ void World::destroyComponentNow(Component& c) {
         disableBehaviour(*b);
         if (b->awake_) b->OnDestroy();
     }
+    unregister(c);
     c.markDead();
+    behaviourDied_ = true;
     GameObject& o = c.gameObject();
     std::erase_if(o.components_, [&](auto& p) { return p.get() == &c; });
 }

@@ -14,8 +14,10 @@
 //   OnDisable    on disable or deactivation (and before OnDestroy)
 //   OnDestroy    at the end of the frame the object or behaviour was destroyed
 // A disabled behaviour, or one on an inactive object, gets no frame, physics,
-// trigger or collision calls. OnApplicationPause / OnApplicationQuit reach
-// every awake behaviour.
+// trigger or collision calls. FixedUpdate, Update and LateUpdate reach only
+// behaviours whose class overrides them (CC_COMPONENT works that out at
+// compile time), in creation order among those; nothing else changes.
+// OnApplicationPause / OnApplicationQuit reach every awake behaviour.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -12,6 +12,7 @@
 //   6. LateUpdate
 //   7. destruction requested this frame; then a pending scene change
 //   8. background scene loads advance
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -157,6 +158,16 @@ class World {
     // inactive ones included. On failure returns null and says why in `error`.
     GameObject* resolve(std::string_view path, std::string* error = nullptr) const;
 
+    // Components of one registry (see ComponentKind), in the order they were
+    // added; inactive ones and templates' are listed too, so check
+    // activeInHierarchy(). A destroyed one's entry reads null until the frame ends.
+    const std::vector<Component*>& registered(Registry r) const {
+        return registries_[std::size_t(r)];
+    }
+    // Whether `a` comes before `b` in forEachObject()'s order (scene, then
+    // depth first). For sorting a few registered components, not thousands.
+    bool comesBefore(const GameObject& a, const GameObject& b) const;
+
     // ---- scenes -----------------------------------------------------------
     // Build index is the order of registration.
     void registerScene(std::string name, SceneBuilder builder);
@@ -221,6 +232,20 @@ class World {
     void sendTrigger(GameObject& target, TriggerPhase phase, Collider& other);
     void sendCollision(GameObject& target, const Collision& collision);
     SchedulerImpl& scheduler() { return *scheduler_; }
+    // Transforms whose world pose changed (Transform::version()), among the
+    // watched ones: physics watches the transforms of its bodies and colliders
+    // and takes the list before each step, so a step where nothing moved
+    // costs nothing however many colliders stand still. Watches count; each
+    // watched transform is listed once until taken. One taker only.
+    void watchTransform(Transform& t);
+    void unwatchTransform(Transform& t);
+    // Swaps the list into `out` (emptied first) and starts a new one.
+    void takeMovedTransforms(std::vector<Transform*>& out);
+    // Lists a watched transform again, for a taker that could not look at it yet.
+    void requeueMoved(Transform& t);
+    // Sets a world pose that the taker itself worked out (a simulated body's):
+    // transforms below are listed as moved, this one is not.
+    void setPoseUnlisted(Transform& t, Vec3 position, Quat rotation);
 
   private:
     friend class GameObject;
@@ -233,13 +258,17 @@ class World {
     };
 
     void onComponentAttached(Component& c);
+    void transformChanged(Transform& t);
+    void queueMoved(Transform& t);
+    void unqueueMoved(Transform& t);
     void refreshActive(GameObject& o, bool parentActive);
     void wake(Behaviour& b);
     void enableBehaviour(Behaviour& b);
     void disableBehaviour(Behaviour& b);
     void runStarts();
     template <class Fn>
-    void forEachLiveBehaviour(Fn&& fn);
+    void forEachLiveBehaviour(const std::vector<Ref<Behaviour>>& list, Fn&& fn);
+    void compactLists();
     void destroyNow(GameObject& o);
     void teardown(GameObject& o);
     void destroyRoots(Scene& scene);
@@ -256,6 +285,8 @@ class World {
     std::unique_ptr<GameObject> detach(GameObject& o);
 
     Time time_;
+    std::uint64_t poseChanges_ = 0;  // counts transform changes: their versions
+    std::vector<Transform*> moved_;  // watched transforms changed since taken
     double fixedAccumulator_ = 0;
     float smoothing_ = 0;
     bool timeScaleWarned_ = false;
@@ -272,7 +303,19 @@ class World {
     int buildDepth_ = 0;
     std::vector<Ref<Behaviour>> deferred_;
 
-    std::vector<Ref<Behaviour>> behaviours_;  // creation order; empty once destroyed
+    // Behaviours in creation order; entries read empty once destroyed. The
+    // per-frame lists hold only the classes that override that call (see
+    // Component::frameCalls()), and `unstarted_` those whose Start is due.
+    std::vector<Ref<Behaviour>> behaviours_;
+    std::vector<Ref<Behaviour>> unstarted_;
+    std::vector<Ref<Behaviour>> fixedUpdates_;
+    std::vector<Ref<Behaviour>> updates_;
+    std::vector<Ref<Behaviour>> lateUpdates_;
+    std::array<std::vector<Component*>, std::size_t(Registry::Count)> registries_;
+    bool unregistered_ = false;  // the registries hold null entries
+    void unregister(Component& c);
+    bool behaviourDied_ = false;     // the lists hold empty entries
+    bool behaviourStarted_ = false;  // `unstarted_` holds started ones
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     struct TimedDestroy {

@@ -11,13 +11,6 @@ namespace {
 // Several one-shots in one frame (a burst of coins) sound as a few, not as a wall.
 constexpr int kMaxOneShotsPerFrame = 3;
 
-const Drivable* drivableAbove(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent())
-        for (const auto& c : o->components())
-            if (const auto* d = dynamic_cast<const Drivable*>(c.get()); d && c->alive()) return d;
-    return nullptr;
-}
-
 }  // namespace
 
 SoundBank::SoundBank(int sampleRate) : rate_(sampleRate) {
@@ -26,13 +19,32 @@ SoundBank::SoundBank(int sampleRate) : rate_(sampleRate) {
             std::make_shared<const std::vector<float>>(synthesize(SoundKind(k), sampleRate));
 }
 
-float SourceTracker::rateFor(const AudioSource& source, SoundKind kind) const {
+float SourceTracker::rateFor(const AudioSource& source, SoundKind kind, Tracked& t) const {
     float rate = std::abs(source.pitch);
     // An engine on a vehicle climbs with its speed: idle at a stop, about three
     // times the idle note at 160 km/h.
-    if (kind == SoundKind::Engine)
-        if (const Drivable* d = drivableAbove(source.gameObject()))
-            rate *= 1.0f + std::clamp(std::abs(d->speedKmh()), 0.0f, 240.0f) / 80.0f;
+    if (kind != SoundKind::Engine) return rate;
+    // The vehicle is looked up when the source is new to the tracker, and again
+    // only once the source no longer sits on it (or, with none, has a new parent).
+    const GameObject* parent = source.gameObject().parent();
+    const bool stale =
+        !t.vehicleLooked ||
+        (t.vehicle ? !t.vehicleOwner || !source.transform().isChildOf(t.vehicleOwner->transform())
+                   : t.parentAtLook.get() != parent);
+    if (stale) {
+        t.vehicle = nullptr;
+        t.vehicleOwner.reset();
+        for (const GameObject* o = &source.gameObject(); o && !t.vehicle; o = o->parent())
+            for (const auto& c : o->components())
+                if (const auto* d = dynamic_cast<const Drivable*>(c.get()); d && c->alive()) {
+                    t.vehicle = d;
+                    t.vehicleOwner = Ref<Component>(c.get());
+                    break;
+                }
+        t.parentAtLook = Ref<GameObject>(const_cast<GameObject*>(parent));
+        t.vehicleLooked = true;
+    }
+    if (t.vehicle) rate *= 1.0f + std::clamp(std::abs(t.vehicle->speedKmh()), 0.0f, 240.0f) / 80.0f;
     return rate;
 }
 
@@ -41,13 +53,17 @@ void SourceTracker::update(World& world) {
     mixer_.setPaused(listener.pause);
     for (auto& [key, t] : tracked_) t.seen = false;
 
-    for (AudioSource* s : world.findObjectsOfType<AudioSource>()) {
+    for (Component* c : world.registered(Registry::AudioSources)) {
+        if (!c || !c->gameObject().activeInHierarchy()) continue;
+        auto* s = static_cast<AudioSource*>(c);
         auto [it, fresh] = tracked_.try_emplace(s);
         Tracked& t = it->second;
         if (fresh || t.source.get() != s) {
             // New, or a new source at the address of a dead one.
             if (!fresh) drop(t);
-            t = Tracked{Ref<AudioSource>(s), 0, {}, 0, s->oneShotCount(), {}, false};
+            t = Tracked{};
+            t.source = Ref<AudioSource>(s);
+            t.oneShots = s->oneShotCount();
         }
         t.seen = true;
         if (s->isActiveAndEnabled()) {
@@ -77,7 +93,7 @@ void SourceTracker::sync(AudioSource& s, Tracked& t) {
         mixer_.stop(t.clipVoice);
         t.clipVoice = 0;
         if (s.isPlaying() || (s.playCount() != t.plays && s.clip.length <= 0.0f))
-            t.clipVoice = mixer_.play(bank_.samples(kind), gain, rateFor(s, kind), s.loop);
+            t.clipVoice = mixer_.play(bank_.samples(kind), gain, rateFor(s, kind, t), s.loop);
         t.plays = s.playCount();
         t.clipName = s.clip.name;
     } else if (t.clipVoice && !s.isPlaying() && s.clip.length > 0.0f) {
@@ -86,7 +102,7 @@ void SourceTracker::sync(AudioSource& s, Tracked& t) {
         mixer_.stop(t.clipVoice);
         t.clipVoice = 0;
     }
-    if (t.clipVoice) mixer_.set(t.clipVoice, gain, rateFor(s, kind), s.isPaused());
+    if (t.clipVoice) mixer_.set(t.clipVoice, gain, rateFor(s, kind, t), s.isPaused());
 
     const int fired = s.oneShotCount() - t.oneShots;
     if (fired > 0 && s.lastOneShot()) {

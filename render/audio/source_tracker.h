@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/audio.h"
+#include "platform/drive_input.h"
 #include "render/audio/mixer.h"
 #include "render/audio/synth.h"
 
@@ -39,10 +40,15 @@ class SourceTracker {
         int oneShots = 0;
         std::vector<VoiceId> oneShotVoices;
         bool seen = false;
+        // The vehicle an engine sound sits on, for its pitch.
+        const Drivable* vehicle = nullptr;
+        Ref<Component> vehicleOwner;  // the component that is the vehicle
+        Ref<GameObject> parentAtLook;
+        bool vehicleLooked = false;
     };
     void sync(AudioSource& source, Tracked& t);
     void drop(Tracked& t);
-    float rateFor(const AudioSource& source, SoundKind kind) const;
+    float rateFor(const AudioSource& source, SoundKind kind, Tracked& t) const;
 
     const SoundBank& bank_;
     Mixer& mixer_;

@@ -85,39 +85,73 @@ Mat4 drawMatrix(const GameObject& object, const PoseInterpolator* poses) {
     return world;
 }
 
+namespace {
+
+bool shown(const Component* c) {
+    return c && c->gameObject().activeInHierarchy();
+}
+
+// The first of the registry's shown components that `pick` accepts, in scene order.
+template <class T, class Pick>
+const T* firstInSceneOrder(const World& world, Registry r, Pick&& pick) {
+    const T* best = nullptr;
+    for (const Component* c : world.registered(r)) {
+        if (!shown(c)) continue;
+        const T* t = static_cast<const T*>(c);
+        if (pick(*t) && (!best || world.comesBefore(t->gameObject(), best->gameObject()))) best = t;
+    }
+    return best;
+}
+
+}  // namespace
+
+// From the world's registries: no walk over the tree, no casts but the ones
+// the registry's kind vouches for.
 SceneFrame collectScene(const World& world, const PoseInterpolator* poses) {
     SceneFrame frame;
-    world.forEachObject(
-        [&](GameObject& o) {
-            for (const auto& c : o.components()) {
-                if (!c->alive()) continue;
-                Component* comp = c.get();
-                if (auto* r = dynamic_cast<const Renderer*>(comp)) {
-                    if (!r->enabled()) continue;
-                    const Mat4 m = drawMatrix(o, poses);
-                    if (auto* mesh = dynamic_cast<const MeshRenderer*>(r))
-                        addMesh(frame, *mesh, m);
-                    else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(r))
-                        addSprite(frame, *sprite, m);
-                    else if (auto* line = dynamic_cast<const LineRenderer*>(r))
-                        addLine(frame, *line, m);
-                } else if (auto* cam = dynamic_cast<const Camera*>(comp)) {
-                    if (cam->enabled()) frame.cameras.push_back(cam);
-                } else if (auto* light = dynamic_cast<const Light*>(comp)) {
-                    if (!frame.sun && light->enabled() && light->type == LightType::Directional)
-                        frame.sun = light;
-                } else if (auto* text = dynamic_cast<const TextMesh*>(comp)) {
-                    frame.texts.push_back(text);
-                } else if (auto* label = dynamic_cast<const Text*>(comp)) {
-                    const Canvas* canvas = Canvas::of(o);
-                    if (label->enabled() && canvas && canvas->renderMode == RenderMode::WorldSpace)
-                        frame.canvasTexts.push_back(label);
-                } else if (auto* q = dynamic_cast<const QualitySettings*>(comp)) {
-                    if (!frame.quality) frame.quality = q;
-                }
-            }
-        },
-        false);
+    for (const Component* c : world.registered(Registry::Renderers)) {
+        if (!shown(c) || !static_cast<const Renderer*>(c)->enabled()) continue;
+        const Mat4 m = drawMatrix(c->gameObject(), poses);
+        switch (c->componentKind()) {
+            case ComponentKind::MeshRenderer:
+                addMesh(frame, static_cast<const MeshRenderer&>(*c), m);
+                break;
+            case ComponentKind::SpriteRenderer:
+                addSprite(frame, static_cast<const SpriteRenderer&>(*c), m);
+                break;
+            case ComponentKind::LineRenderer:
+                addLine(frame, static_cast<const LineRenderer&>(*c), m);
+                break;
+            default:
+                break;
+        }
+    }
+    for (const Component* c : world.registered(Registry::Cameras))
+        if (shown(c) && static_cast<const Camera*>(c)->enabled())
+            frame.cameras.push_back(static_cast<const Camera*>(c));
+    std::stable_sort(frame.cameras.begin(), frame.cameras.end(),
+                     [&](const Camera* a, const Camera* b) {
+                         return world.comesBefore(a->gameObject(), b->gameObject());
+                     });
+    frame.sun = firstInSceneOrder<Light>(world, Registry::Lights, [](const Light& l) {
+        return l.enabled() && l.type == LightType::Directional;
+    });
+    frame.quality = firstInSceneOrder<QualitySettings>(world, Registry::QualitySettings,
+                                                       [](const QualitySettings&) { return true; });
+    for (const Component* c : world.registered(Registry::TextMeshes))
+        if (shown(c)) frame.texts.push_back(static_cast<const TextMesh*>(c));
+    // Texts on world-space canvases; most frames have no such canvas at all.
+    bool worldCanvas = false;
+    for (const Component* c : world.registered(Registry::Canvases))
+        worldCanvas |=
+            shown(c) && static_cast<const Canvas*>(c)->renderMode == RenderMode::WorldSpace;
+    if (worldCanvas)
+        for (const Component* c : world.registered(Registry::Texts)) {
+            if (!shown(c) || !static_cast<const Text*>(c)->enabled()) continue;
+            const Canvas* canvas = Canvas::of(c->gameObject());
+            if (canvas && canvas->renderMode == RenderMode::WorldSpace)
+                frame.canvasTexts.push_back(static_cast<const Text*>(c));
+        }
     return frame;
 }
 

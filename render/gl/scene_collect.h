@@ -1,5 +1,5 @@
 #pragma once
-// What a frame draws, gathered in one walk over the world's active objects,
+// What a frame draws, gathered from the world's registries of renderers,
 // and what each camera sees of it. No GL here, so tests can check culling,
 // placement and 3D text against a scene.
 #include <string>
@@ -50,7 +50,7 @@ struct SceneFrame {
     std::vector<const Text*> canvasTexts;  // texts of world-space canvases
 };
 
-// One pass over the active objects. `poses` may be null (no interpolation).
+// From the world's registries, no walk over the tree. `poses` may be null (no interpolation).
 SceneFrame collectScene(const World& world, const PoseInterpolator* poses);
 
 // A world matrix as drawn this frame: the object's, moved with its nearest

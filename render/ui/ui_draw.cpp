@@ -34,10 +34,12 @@ Color tinted(Color c, float rgb, float a = 1.0f) {
     return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * a};
 }
 
+// The first enabled one of the kind; the kind vouches for the type.
 template <class T>
-T* enabledComponent(const GameObject& o) {
-    for (T* c : o.getComponents<T>())
-        if (c->enabled()) return c;
+const T* enabledComponent(const GameObject& o, ComponentKind kind) {
+    for (const auto& c : o.components())
+        if (c->componentKind() == kind && c->alive())
+            if (const auto* t = static_cast<const T*>(c.get()); t->enabled()) return t;
     return nullptr;
 }
 
@@ -284,8 +286,8 @@ void UiDrawer::draw(World& world, ImDrawList& list, Vec2 size) {
         if (alpha <= 0.0f) continue;
         const Vec2 scale = canvasScale(*n.canvas, size);
         const Rect& r = n.rect;
-        const Button* button = enabledComponent<Button>(o);
-        const Image* image = enabledComponent<Image>(o);
+        const Button* button = enabledComponent<Button>(o, ComponentKind::Button);
+        const Image* image = enabledComponent<Image>(o, ComponentKind::Image);
         if (image) {
             Color col = image->color;
             if (button && button->isPressed()) col = tinted(col, kPressedTint);
@@ -295,12 +297,16 @@ void UiDrawer::draw(World& world, ImDrawList& list, Vec2 size) {
         } else if (button) {
             drawButtonPlate(c, *button, r, alpha, scale);
         }
-        if (const Toggle* t = enabledComponent<Toggle>(o)) drawToggle(c, *t, r, alpha);
-        if (const Slider* s = enabledComponent<Slider>(o)) drawSlider(c, *s, r, alpha);
-        if (const InputField* f = enabledComponent<InputField>(o))
+        if (const Toggle* t = enabledComponent<Toggle>(o, ComponentKind::Toggle))
+            drawToggle(c, *t, r, alpha);
+        if (const Slider* s = enabledComponent<Slider>(o, ComponentKind::Slider))
+            drawSlider(c, *s, r, alpha);
+        if (const InputField* f = enabledComponent<InputField>(o, ComponentKind::InputField))
             drawField(c, *f, r, alpha, image != nullptr);
-        if (const Text* t = enabledComponent<Text>(o)) drawText(c, *t, r, alpha, scale);
-        if (const UIParticleBurst* p = enabledComponent<UIParticleBurst>(o))
+        if (const Text* t = enabledComponent<Text>(o, ComponentKind::Text))
+            drawText(c, *t, r, alpha, scale);
+        if (const UIParticleBurst* p =
+                enabledComponent<UIParticleBurst>(o, ComponentKind::UIParticleBurst))
             drawBurst(c, *p, r, alpha, scale);
     }
 }

@@ -13,7 +13,7 @@ Rect scaled(Rect r, Vec2 s) {
 void collect(GameObject& object, Canvas& canvas, Vec2 windowSize, bool isRoot,
              std::vector<UiNode>& out) {
     if (!object.activeInHierarchy()) return;
-    if (!isRoot && object.getComponent<Canvas>()) return;  // drawn in its own slot
+    if (!isRoot && object.componentOfKind(ComponentKind::Canvas)) return;  // drawn in its own slot
     out.push_back({&object, &canvas, scaled(screenRect(object), canvasScale(canvas, windowSize))});
     for (const auto& child : object.children()) collect(*child, canvas, windowSize, false, out);
 }
@@ -38,10 +38,15 @@ Vec2 canvasScale(const Canvas& canvas, Vec2 windowSize) {
 
 std::vector<UiNode> uiDrawOrder(const World& world, Vec2 windowSize) {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.findObjectsOfType<Canvas>())
+    for (Component* k : world.registered(Registry::Canvases)) {
+        if (!k || !k->gameObject().activeInHierarchy()) continue;
+        auto* c = static_cast<Canvas*>(k);
         if (c->enabled() && c->renderMode == RenderMode::ScreenSpaceOverlay) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
+    }
+    // Scene order among equal sorting orders.
+    std::sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return world.comesBefore(a->gameObject(), b->gameObject());
     });
     std::vector<UiNode> out;
     for (Canvas* c : canvases) collect(c->gameObject(), *c, windowSize, true, out);

@@ -46,7 +46,9 @@ void PoseInterpolator::record(const World& world) {
     corrections_.clear();
     drawn_.clear();
 
-    for (Rigidbody* body : world.findObjectsOfType<Rigidbody>()) {
+    for (Component* c : world.registered(Registry::Rigidbodies)) {
+        if (!c || !c->gameObject().activeInHierarchy()) continue;
+        auto* body = static_cast<Rigidbody*>(c);
         if (!body->enabled()) continue;
         GameObject& object = body->gameObject();
         const Pose now{object.transform().position(), object.transform().rotation()};

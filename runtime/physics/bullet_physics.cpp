@@ -153,8 +153,26 @@ void BulletPhysics::addCollider(Collider& c) {
     p->serial = nextSerial_++;
     p->tag.collider = p.get();
     c.proxy_ = p.get();
+    watch(c.transform(), p.get(), nullptr);
     colliders_[slot] = std::move(p);
     markPending();
+}
+
+void BulletPhysics::watch(Transform& t, ColliderProxy* collider, BodyProxy* body) {
+    Watched& w = watched_[&t];
+    if (collider) w.colliders.push_back(collider);
+    if (body) w.body = body;
+    owner_.watchTransform(t);
+}
+
+void BulletPhysics::unwatch(Transform& t, ColliderProxy* collider, BodyProxy* body) {
+    auto it = watched_.find(&t);
+    if (it == watched_.end()) return;
+    Watched& w = it->second;
+    if (collider) std::erase(w.colliders, collider);
+    if (body && w.body == body) w.body = nullptr;
+    if (w.colliders.empty() && !w.body) watched_.erase(it);
+    owner_.unwatchTransform(t);
 }
 
 void BulletPhysics::removeCollider(Collider& c) {
@@ -165,6 +183,7 @@ void BulletPhysics::removeCollider(Collider& c) {
     touching_.forget(p->slot);
     detachFromBody(*p);
     destroyOwnObject(*p);
+    unwatch(c.transform(), p, nullptr);
     c.proxy_ = nullptr;
     freeSlots_.push_back(p->slot);
     colliders_[p->slot].reset();
@@ -184,8 +203,10 @@ void BulletPhysics::addBody(Rigidbody& rb) {
     if (rb.proxy_) return;
     auto b = std::make_unique<BodyProxy>();
     b->rb = &rb;
+    b->order = nextBodyOrder_++;
     b->tag.body = b.get();
     rb.proxy_ = b.get();
+    watch(rb.transform(), nullptr, b.get());
     bodies_.push_back(std::move(b));
     markPending();
 }
@@ -210,6 +231,7 @@ void BulletPhysics::removeBody(Rigidbody& rb) {
         p->needsResolve = true;
         p->shapeDirty = true;
     }
+    unwatch(rb.transform(), nullptr, b);
     rb.proxy_ = nullptr;
     std::erase_if(bodies_, [b](const std::unique_ptr<BodyProxy>& u) { return u.get() == b; });
     markPending();
@@ -551,14 +573,39 @@ void BulletPhysics::teleport(BodyProxy& b) {
     b.stamp.capture(b.rb->gameObject(), nullptr);
 }
 
+// Only what the world reports as moved is compared with its stamp, in the
+// order a full sweep would take: colliders by slot, then bodies.
 void BulletPhysics::pollTransforms() {
     using Change = ChainStamp::Change;
-    for (auto& up : colliders_) {
-        if (!up || up->needsResolve) continue;
-        ColliderProxy& p = *up;
+    owner_.takeMovedTransforms(moved_);
+    if (moved_.empty()) return;
+    dueColliders_.clear();
+    dueBodies_.clear();
+    for (Transform* t : moved_) {
+        auto it = watched_.find(t);
+        if (it == watched_.end()) continue;
+        for (ColliderProxy* p : it->second.colliders) dueColliders_.push_back(p);
+        if (it->second.body) dueBodies_.push_back(it->second.body);
+    }
+    std::sort(dueColliders_.begin(), dueColliders_.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->slot < b->slot; });
+    std::sort(dueBodies_.begin(), dueBodies_.end(),
+              [](const BodyProxy* a, const BodyProxy* b) { return a->order < b->order; });
+    for (ColliderProxy* pp : dueColliders_) {
+        ColliderProxy& p = *pp;
+        Transform& ct = p.collider->transform();
+        // Waiting to find its body: look again next step, against the same stamp.
+        if (p.needsResolve) {
+            owner_.requeueMoved(ct);
+            continue;
+        }
         const GameObject& o = *p.gameObject;
         if (!p.body) {
-            if (!p.object || p.shapeDirty) continue;
+            if (p.shapeDirty) continue;  // the rebuild takes the pose as it is then
+            if (!p.object) {
+                owner_.requeueMoved(ct);
+                continue;
+            }
             switch (p.stamp.compare(o, nullptr)) {
                 case Change::None:
                     break;
@@ -576,7 +623,7 @@ void BulletPhysics::pollTransforms() {
             continue;
         }
         const GameObject& bo = p.body->rb->gameObject();
-        if (&o == &bo || p.body->dirty) continue;
+        if (&o == &bo || p.body->dirty) continue;  // the body's stamp, or its rebuild, covers it
         switch (p.stamp.compare(o, &bo)) {
             case Change::None:
                 break;
@@ -590,8 +637,8 @@ void BulletPhysics::pollTransforms() {
                 break;
         }
     }
-    for (auto& b : bodies_) {
-        if (!b->inWorld || b->dirty) continue;
+    for (BodyProxy* b : dueBodies_) {
+        if (!b->inWorld || b->dirty) continue;  // rebuilt from the transform when it comes back
         switch (b->stamp.compare(b->rb->gameObject(), nullptr)) {
             case Change::None:
                 break;
@@ -661,8 +708,9 @@ void BulletPhysics::writeBack() {
         if (!moved) continue;
         const btTransform pose = b.objectPose();
         GameObject& o = b.rb->gameObject();
-        o.transform().setPosition(toGlm(pose.getOrigin()));
-        o.transform().setRotation(toGlm(pose.getRotation()));
+        // Its own stamp is taken here and colliders on its object go with it:
+        // only what hangs below needs looking at next step.
+        owner_.setPoseUnlisted(o.transform(), toGlm(pose.getOrigin()), toGlm(pose.getRotation()));
         b.stamp.capture(o, nullptr);
     }
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -66,6 +67,7 @@ struct JointProxy {
 
 struct BodyProxy {
     Rigidbody* rb = nullptr;
+    std::uint64_t order = 0;  // registration order: moved bodies are handled in it
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape emptyShape;
@@ -174,6 +176,15 @@ class BulletPhysics final : public Physics {
     std::vector<std::uint32_t> freeSlots_;
     std::uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;  // registration order
+    std::uint64_t nextBodyOrder_ = 1;
+    // What watches each transform the world reports as moved.
+    struct Watched {
+        std::vector<ColliderProxy*> colliders;
+        BodyProxy* body = nullptr;
+    };
+    std::unordered_map<const Transform*, Watched> watched_;
+    void watch(Transform& t, ColliderProxy* collider, BodyProxy* body);
+    void unwatch(Transform& t, ColliderProxy* collider, BodyProxy* body);
     std::vector<std::unique_ptr<JointProxy>> joints_;
     bool pending_ = false;
 
@@ -185,6 +196,9 @@ class BulletPhysics final : public Physics {
     PairDiff triggerDiff_, touchDiff_;
     std::vector<Event> events_;
     std::vector<Event> delivering_;
+    std::vector<Transform*> moved_;
+    std::vector<ColliderProxy*> dueColliders_;
+    std::vector<BodyProxy*> dueBodies_;
 };
 
 }  // namespace cc::detail

@@ -1,11 +1,11 @@
 #pragma once
 // What a transform chain looked like when the simulation last agreed with it.
 //
-// The object model has no change notification, so each step compares the local
-// values of every transform from a collider (or body) up to the root, or up
-// to its body. Comparing locals is much cheaper than recomputing world poses,
-// and a different parent anywhere reveals a reparenting. Most chains are a
-// few levels deep, so they are kept inline.
+// The world tells physics which watched transforms changed (their own pose or
+// an ancestor's, or a new parent); only those are compared here, local values
+// from a collider (or body) up to the root, or up to its body. The comparison
+// tells a move from a new scale or a reparenting, which need a rebuild. Most
+// chains are a few levels deep, so they are kept inline.
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -91,39 +91,97 @@ void TrafficLane::setPoints(std::vector<Vec3> worldPoints, bool loop) {
     path_ = LanePath(std::move(worldPoints), loop);
 }
 
+namespace {
+
+// Order along the lane: by distance, and at one spot the car that joined
+// earlier ahead (later in the list).
+bool comesBefore(const TrafficCar& a, const TrafficCar& b, std::uint64_t serialA,
+                 std::uint64_t serialB) {
+    const float sa = a.laneDistance(), sb = b.laneDistance();
+    return sa < sb || (sa == sb && serialA > serialB);
+}
+
+}  // namespace
+
+void TrafficLane::renumber(std::size_t from) {
+    for (std::size_t i = from; i < cars_.size(); ++i)
+        if (TrafficCar* c = cars_[i].get()) c->laneIndex_ = i;
+}
+
 void TrafficLane::join(TrafficCar& car) {
-    cars_.emplace_back(car);
+    car.joinSerial_ = ++joins_;
+    std::size_t at = cars_.size();
+    while (at > 0) {
+        const TrafficCar* before = cars_[at - 1].get();
+        if (before && !comesBefore(car, *before, car.joinSerial_, before->joinSerial_)) break;
+        --at;
+    }
+    cars_.insert(cars_.begin() + std::ptrdiff_t(at), Ref<TrafficCar>(car));
+    renumber(at);
 }
 
 void TrafficLane::leave(TrafficCar& car) {
     std::erase_if(cars_, [&](const Ref<TrafficCar>& r) { return !r || r.get() == &car; });
+    renumber(0);
+}
+
+void TrafficLane::reorder(TrafficCar& car) {
+    std::size_t i = car.laneIndex_;
+    if (i >= cars_.size() || cars_[i].get() != &car) return;
+    auto swapWith = [&](std::size_t j) {
+        std::swap(cars_[i], cars_[j]);
+        if (TrafficCar* o = cars_[i].get()) o->laneIndex_ = i;
+        car.laneIndex_ = j;
+        i = j;
+    };
+    while (i + 1 < cars_.size()) {
+        const TrafficCar* next = cars_[i + 1].get();
+        if (!next || !comesBefore(*next, car, next->joinSerial_, car.joinSerial_)) break;
+        swapWith(i + 1);
+    }
+    while (i > 0) {
+        const TrafficCar* prev = cars_[i - 1].get();
+        if (!prev || !comesBefore(car, *prev, car.joinSerial_, prev->joinSerial_)) break;
+        swapWith(i - 1);
+    }
 }
 
 TrafficCar* TrafficLane::carAhead(float s, float range, const TrafficCar* self,
                                   float* distance) const {
-    const float len = path_.length();
-    TrafficCar* best = nullptr;
-    float bestD = range;
-    bool selfSeen = false;
-    for (const Ref<TrafficCar>& r : cars_) {
-        TrafficCar* c = r.get();
-        if (!c) continue;
-        if (c == self) {
-            selfSeen = true;
-            continue;
-        }
-        float d = c->laneDistance() - s;
-        if (path_.loop() && d < 0) d += len;
-        // Two cars at one spot: the one that joined later waits for the other,
-        // so they never both wait.
-        if (d == 0 && selfSeen) continue;
-        if (d >= 0 && (d < bestD || (!best && d <= bestD))) {
-            best = c;
-            bestD = d;
-        }
+    const std::size_t n = cars_.size();
+    if (n == 0) return nullptr;
+    const bool loop = path_.loop();
+    const bool member = self && self->laneIndex_ < n && cars_[self->laneIndex_].get() == self;
+    // The first car at or beyond `s`: for a member the one after it (cars on
+    // its spot that joined earlier come after it), otherwise the first at or past s.
+    std::size_t j;
+    if (member) {
+        j = self->laneIndex_ + 1;
+    } else {
+        j = std::size_t(
+            std::partition_point(cars_.begin(), cars_.end(),
+                                 [s](const Ref<TrafficCar>& c) { return c->laneDistance() < s; }) -
+            cars_.begin());
     }
-    if (best && distance) *distance = bestD;
-    return best;
+    bool wrapped = false;
+    if (j >= n) {
+        if (!loop) return nullptr;
+        j = 0;
+        wrapped = true;
+    }
+    if (member && j == self->laneIndex_) return nullptr;  // alone on the loop
+    const TrafficCar* first = cars_[j].get();
+    float d = first->laneDistance() - s;
+    if (loop && d < 0) d += path_.length();
+    // Round the loop to its own spot: those joined later, which wait for it.
+    if (member && wrapped && d == 0) return nullptr;
+    if (d < 0 || d > range) return nullptr;
+    // Of several at that spot, the one that joined first.
+    while (j + 1 < n && (!member || j + 1 != self->laneIndex_) &&
+           cars_[j + 1]->laneDistance() == first->laneDistance())
+        ++j;
+    if (distance) *distance = d;
+    return cars_[j].get();
 }
 
 bool TrafficLane::isClear(float s, float length, float clearance) const {

@@ -1,8 +1,9 @@
 // A traffic car: follows its lane at the intelligent driver model's speed.
 //
 // Each physics step the car finds what it follows (the nearest car ahead on
-// its lane, or on the lane it turns into, and the nearest other obstacle hit by
-// rays laid along the lane ahead), sets its acceleration from the model and
+// its lane, or on the lane it turns into, from the lanes' ordered occupants,
+// and the nearest other obstacle hit by rays laid along the lane ahead, which
+// a clear look spares for a few steps), sets its acceleration from the model and
 // moves its kinematic body to the new spot. The model
 //   a = A (1 - (v / v0)^4) - A (s* / s)^2,  s* = s0 + v T + v dv / (2 sqrt(A B))
 // keeps at least s0 bumper to bumper and about T seconds of travel, and brakes
@@ -25,6 +26,11 @@ constexpr float kLeaderRange = 150.0f;  // m; farther cars barely change the mod
 constexpr float kChord = 12.0f;         // m of lane per obstacle ray at most; its sag in a
                                         // 30 m bend is half a metre, inside the lane
 constexpr float kGroundNormal = 0.7f;   // hits facing up more than this are road, not obstacles
+// Steps a clear look along the lane is trusted for. The look reaches as far
+// beyond the needed range as the car can drive meanwhile, so a still obstacle
+// is seen as early as by a look every step; one that moves into the lane is
+// seen up to this many steps (0.06 s) late. After a hit it looks every step.
+constexpr int kClearLookSteps = 4;
 
 }  // namespace
 
@@ -66,6 +72,8 @@ void TrafficCar::placeOnLane(TrafficLane& lane, float s, float speed) {
     s_ = lane.path().wrap(s);
     speed_ = std::max(0.0f, speed);
     atEnd_ = false;
+    lookWait_ = 0;
+    looked_ = false;
     nextLane_.reset();
     if (!lane.next.empty()) nextLane_ = lane.next[size_t(randomRange(0, int(lane.next.size())))];
     if (isActiveAndEnabled()) {
@@ -149,6 +157,33 @@ float TrafficCar::obstacleGap(float range, float* obstacleSpeed) {
     return -1;
 }
 
+// Obstacles that are not traffic (the player, parked cars, walls) need ray
+// casts; cars on lanes come from the lanes. A clear look is reused while the
+// stretch it saw clear still covers the range; after a hit within the range it
+// looks every step, as close to an obstacle the gap must be exact.
+float TrafficCar::lookAhead(float range, float* obstacleSpeed) {
+    const float dt = world().time().deltaTime;
+    if (lookWait_ > 0) {
+        --lookWait_;
+        clearAhead_ -= speed_ * dt;  // what it drove last step
+        if (clearAhead_ >= range) return -1;
+    }
+    // Far enough to still cover the range when it next looks.
+    const float coming = (speed_ + acceleration * dt * kClearLookSteps) * dt * kClearLookSteps;
+    const float hit = obstacleGap(range + coming, obstacleSpeed);
+    if (blocked_ && hit <= range) {
+        lookWait_ = 0;
+        return hit;
+    }
+    blocked_ = false;
+    clearAhead_ = hit >= 0 ? hit : range + coming;
+    // The first look after placing is staggered by join order, so that the
+    // cars spawned together do not all look on the same steps.
+    lookWait_ = looked_ ? kClearLookSteps - 1 : int(joinSerial_ % kClearLookSteps);
+    looked_ = true;
+    return -1;
+}
+
 void TrafficCar::FixedUpdate() {
     TrafficLane* lane = lane_.get();
     if (!lane || lane->path().empty() || atEnd_) return;
@@ -174,7 +209,7 @@ void TrafficCar::FixedUpdate() {
     float range = sensorRange;
     if (leader) range = std::min(range, std::max(gap, 0.5f));
     float obstacleSpeed = 0;
-    const float obstacle = obstacleGap(range, &obstacleSpeed);  // sets blocked_ on a hit
+    const float obstacle = lookAhead(range, &obstacleSpeed);  // sets blocked_ on a hit
     if (blocked_) {
         if (!leader || obstacle < gap) {
             gap = obstacle;
@@ -205,6 +240,7 @@ void TrafficCar::FixedUpdate() {
     s_ += speed_ * dt;
     if (path.loop()) {
         s_ = path.wrap(s_);
+        if (joined_) lane->reorder(*this);
     } else if (s_ >= path.length()) {
         TrafficLane* n = nextLane_.get();
         if (n && !n->path().empty()) {
@@ -222,7 +258,10 @@ void TrafficCar::FixedUpdate() {
             s_ = path.length();
             speed_ = 0;
             atEnd_ = true;
+            if (joined_) lane->reorder(*this);
         }
+    } else if (joined_) {
+        lane->reorder(*this);
     }
     pose(false);
 }

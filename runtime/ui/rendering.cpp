@@ -209,9 +209,15 @@ ScreenRay Camera::screenPointToRay(Vec2 screenPoint, Vec2 screenSize) const {
 }
 
 Camera* Camera::main(const World& world) {
-    for (Camera* c : world.findObjectsOfType<Camera>())
-        if (c->enabled() && c->gameObject().compareTag("MainCamera")) return c;
-    return nullptr;
+    Camera* best = nullptr;
+    for (Component* k : world.registered(Registry::Cameras)) {
+        if (!k || !k->gameObject().activeInHierarchy()) continue;
+        auto* c = static_cast<Camera*>(k);
+        if (c->enabled() && c->gameObject().compareTag("MainCamera") &&
+            (!best || world.comesBefore(c->gameObject(), best->gameObject())))
+            best = c;
+    }
+    return best;
 }
 
 void Camera::fields(FieldVisitor& f) {

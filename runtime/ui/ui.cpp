@@ -12,7 +12,8 @@ constexpr Vec2 kDefaultResolution{1920.0f, 1080.0f};
 Rect rectBelow(const GameObject& o, Vec2 resolution) {
     const Rect parent = o.parent() ? rectBelow(*o.parent(), resolution)
                                    : Rect{0.0f, 0.0f, resolution.x, resolution.y};
-    const RectTransform* rt = o.getComponent<RectTransform>();
+    const auto* rt =
+        static_cast<const RectTransform*>(o.componentOfKind(ComponentKind::RectTransform));
     if (!rt) return parent;
     return {parent.x + rt->rect.x, parent.y + rt->rect.y, rt->rect.width, rt->rect.height};
 }
@@ -22,7 +23,9 @@ template <class Fn>
 void forEachGroup(const GameObject& o, Fn&& fn) {
     for (const GameObject* g = &o; g; g = g->parent()) {
         bool last = false;
-        for (const CanvasGroup* group : g->getComponents<CanvasGroup>()) {
+        for (const auto& c : g->components()) {
+            if (c->componentKind() != ComponentKind::CanvasGroup || !c->alive()) continue;
+            const auto* group = static_cast<const CanvasGroup*>(c.get());
             if (!group->enabled()) continue;
             if (!fn(*group)) return;
             last = last || group->ignoreParentGroups;
@@ -74,7 +77,10 @@ Rect screenRect(const GameObject& object) {
 }
 
 Canvas* Canvas::of(const GameObject& object) {
-    return object.getComponentInParent<Canvas>();
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (Component* c = o->componentOfKind(ComponentKind::Canvas))
+            return static_cast<Canvas*>(c);
+    return nullptr;
 }
 
 void Canvas::fields(FieldVisitor& f) {

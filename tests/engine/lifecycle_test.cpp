@@ -184,5 +184,88 @@ TEST_F(LifecycleTest, TransformsCompose) {
     EXPECT_NEAR(child.transform().eulerAngles().y, 90.0f, 1e-3);
 }
 
+TEST_F(LifecycleTest, TransformVersionChangesWithTheWorldPose) {
+    Transform& a = world.createObject("A").transform();
+    Transform& b = world.createObject("B", &a).transform();
+    Transform& c = world.createObject("C", &b).transform();
+    Transform& other = world.createObject("Other").transform();
+    auto changes = [&](auto&& change) {
+        const std::uint64_t before = c.version();
+        change();
+        return c.version() != before;
+    };
+    EXPECT_TRUE(changes([&] { a.setPosition({1, 0, 0}); })) << "an ancestor moved";
+    EXPECT_TRUE(changes([&] { b.setLocalScale({2, 2, 2}); }));
+    EXPECT_TRUE(changes([&] { c.rotate({0, 10, 0}); }));
+    EXPECT_FALSE(changes([&] { a.setPosition({1, 0, 0}); })) << "the same pose again";
+    EXPECT_FALSE(changes([&] { other.setPosition({5, 0, 0}); }));
+    EXPECT_TRUE(changes([&] { c.setParent(&other); }));
+    EXPECT_FALSE(changes([&] { a.setPosition({2, 0, 0}); })) << "no longer an ancestor";
+    EXPECT_TRUE(changes([&] { other.setLocalRotation(eulerDegrees({0, 45, 0})); }));
+}
+
+// Kinds of class the frame-call lists must read right: an override that is
+// protected, one inherited from a class in between, one call of three, none.
+class NoFrameCalls : public Behaviour {
+    CC_COMPONENT(NoFrameCalls)
+  public:
+    void Awake() override {}
+};
+class ProtectedLate : public Behaviour {
+    CC_COMPONENT(ProtectedLate)
+  public:
+    Journal* journal = nullptr;
+    std::string id = "late";
+
+  protected:
+    void LateUpdate() override { journal->add(id, "LateUpdate"); }
+};
+class InheritsLate : public ProtectedLate {
+    CC_COMPONENT(InheritsLate)
+};
+class FixedOnly : public Behaviour {
+    CC_COMPONENT(FixedOnly)
+  public:
+    Journal* journal = nullptr;
+    void FixedUpdate() override { journal->add("fixed", "FixedUpdate"); }
+};
+
+TEST_F(LifecycleTest, BehavioursAreListedForTheFrameCallsTheirClassOverrides) {
+    const std::pair<std::unique_ptr<Behaviour>, std::uint8_t> cases[] = {
+        {std::make_unique<NoFrameCalls>(), 0},
+        {std::make_unique<ProtectedLate>(), kLateUpdateCall},
+        {std::make_unique<InheritsLate>(), kLateUpdateCall},
+        {std::make_unique<FixedOnly>(), kFixedUpdateCall},
+        {std::make_unique<Probe>(), kFixedUpdateCall | kUpdateCall},
+    };
+    for (const auto& [b, calls] : cases) EXPECT_EQ(b->frameCalls(), calls) << b->typeName();
+
+    // Listed ones run in creation order, whatever the list; a disabled one
+    // gets nothing and comes back in its place; a destroyed one is gone.
+    GameObject& o = world.createObject("O");
+    o.addComponent<NoFrameCalls>();
+    auto& a = o.addComponent<InheritsLate>();
+    a.journal = &journal;
+    a.id = "a";
+    o.addComponent<FixedOnly>().journal = &journal;
+    auto& b = world.createObject("B").addComponent<ProtectedLate>();
+    b.journal = &journal;
+    b.id = "b";
+    auto frame = [&] {
+        journal.lines.clear();
+        world.tick(0.02f);
+        return journal.lines;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Lines{"fixed.FixedUpdate", "a.LateUpdate", "b.LateUpdate"}));
+    a.setEnabled(false);
+    EXPECT_EQ(frame(), (Lines{"fixed.FixedUpdate", "b.LateUpdate"}));
+    a.setEnabled(true);
+    world.destroy(b.gameObject());
+    EXPECT_EQ(frame(), (Lines{"fixed.FixedUpdate", "a.LateUpdate", "b.LateUpdate"}))
+        << "destruction waits for the end of the frame";
+    EXPECT_EQ(frame(), (Lines{"fixed.FixedUpdate", "a.LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace cc

@@ -75,6 +75,42 @@ TEST_F(QueryTest, MovedStaticColliderIsFoundWhereItWentAfterAStep) {
     EXPECT_NEAR(hit->point.z, -3.5f, 1e-3f);
 }
 
+// Only transforms that changed are looked at each step: a change anywhere up
+// the chain (a move, a new scale, a new parent) must still reach the collider,
+// and one that leaves with a change pending must be forgotten safely.
+TEST_F(QueryTest, StaticColliderFollowsEveryChangeUpItsChain) {
+    GameObject& root = object("Root", {0, 0, 0});
+    GameObject& mid = object("Mid", {0, 0, 0}, &root.transform());
+    GameObject& wall = object("Wall", {0, 1, 2}, &mid.transform());
+    box(wall, {4, 4, 1});
+    GameObject& other = object("Other", {0, 0, 10});
+    steps(1);
+    auto nearFace = [&] {
+        auto hit = physics().raycast({0, 1, -20}, {0, 0, 1}, 100, ~(1u << 8), false);
+        return hit && hit->collider->name() == "Wall" ? hit->point.z : 1e9f;
+    };
+    EXPECT_NEAR(nearFace(), 1.5f, 1e-3f);
+    root.transform().setPosition({0, 0, -5});
+    steps(1);
+    EXPECT_NEAR(nearFace(), -3.5f, 1e-3f) << "grandparent moved";
+    mid.transform().setLocalScale({1, 1, 2});
+    steps(1);
+    EXPECT_NEAR(nearFace(), -2.0f, 1e-3f) << "parent rescaled: the wall is 2 m thick at z -1";
+    wall.transform().setParent(&other.transform());
+    steps(1);
+    EXPECT_NEAR(nearFace(), -2.0f, 1e-3f) << "reparented where it stood";
+    other.transform().setPosition({0, 0, 13});
+    root.transform().setPosition({0, 0, 0});
+    steps(1);
+    EXPECT_NEAR(nearFace(), 1.0f, 1e-3f) << "follows its new parent, not the old one";
+
+    other.transform().setPosition({0, 0, 20});
+    wall.getComponent<BoxCollider>()->setEnabled(false);
+    world.destroy(wall);
+    steps(2);
+    EXPECT_EQ(nearFace(), 1e9f);
+}
+
 TEST_F(QueryTest, CompoundPartsAreHitAsThemselves) {
     GameObject& car = object("Car", {10, 1, 0});
     Rigidbody& rb = body(car, 1000, false);

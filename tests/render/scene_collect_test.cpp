@@ -49,6 +49,38 @@ TEST_F(SceneCollect, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
     EXPECT_EQ(seen(), (Names{"Shown"}));
 }
 
+// The frame comes from the world's registries, not a walk: they must follow
+// objects that are copied, destroyed, deactivated and moved in the tree, and
+// cameras and the sun still go by scene order, not by when they were made.
+TEST_F(SceneCollect, RegistriesFollowTheSceneAndKeepItsOrder) {
+    GameObject& first = world.createObject("First");
+    GameObject& second = world.createObject("Second");
+    GameObject& late = world.createObject("LateCam", &second.transform());
+    late.addComponent<Camera>();
+    world.createObject("EarlyCam", &first.transform()).addComponent<Camera>();
+    world.createObject("LateSun", &second.transform()).addComponent<Light>();
+    world.createObject("EarlySun", &first.transform()).addComponent<Light>();
+
+    MeshRenderer& doomed = box("Doomed", {0, 0, 10});
+    box("Moved", {0, 0, 10}).transform().setParent(&first.transform());
+    GameObject& tpl = world.createTemplate("Template");
+    tpl.addComponent<MeshRenderer>();
+    world.instantiate(tpl).name = "Copy";
+    world.destroy(doomed.gameObject());
+    world.tick(0.02f);
+    second.setActive(false);
+    EXPECT_EQ(seen(), (Names{"Moved", "Copy"}));
+
+    second.setActive(true);
+    const SceneFrame frame = collectScene(world, nullptr);
+    std::vector<std::string> cameras;
+    for (const Camera* c : frame.cameras) cameras.push_back(c->gameObject().name);
+    EXPECT_EQ(cameras, (Names{"Main Camera", "EarlyCam", "LateCam"}));
+    ASSERT_NE(frame.sun, nullptr);
+    EXPECT_EQ(frame.sun->gameObject().name, "EarlySun");
+    EXPECT_EQ(Camera::main(world), &camera);
+}
+
 TEST_F(SceneCollect, CamerasCullByFrustumLayerDistanceAndMask) {
     box("Ahead", {0, 0, 20});
     box("Behind", {0, 0, -20});

@@ -172,6 +172,65 @@ TEST_F(TrafficTest, BrakesForAnObstacleAheadAndGoesOnWhenItIsGone) {
     EXPECT_FALSE(c.blocked());
 }
 
+// Something that comes into the lane after the car last looked clear ahead
+// (looks are not renewed every step on a free road) is still stopped for.
+TEST_F(TrafficTest, StopsForAnObstacleThatMovesIntoTheLaneAhead) {
+    TrafficLane& lane = straightLane(400);
+    TrafficCar& c = car(lane, 0, 14.0f);
+    GameObject& wall = world.createObject("Wall");
+    wall.transform().setPosition({12, 1, 60});
+    wall.addComponent<BoxCollider>().setSize({3, 2, 1});
+    steps(50);
+    ASSERT_FALSE(c.blocked());
+    const float before = c.laneDistance();
+    wall.transform().setPosition({0, 1, 60});
+    steps(50 * 10);
+    EXPECT_GT(before, 10.0f);
+    EXPECT_LT(c.speed(), 0.05f);
+    EXPECT_TRUE(c.blocked());
+    const float bumperGap = (60 - 0.5f) - (c.laneDistance() + c.length / 2);
+    EXPECT_GT(bumperGap, 0.5f * c.minGap);
+    EXPECT_LT(bumperGap, c.minGap + 1.0f);
+}
+
+// The lane keeps its cars in order along it while they move and wrap round
+// a loop; of two cars on one spot the later one waits for the earlier.
+TEST_F(TrafficTest, LaneKeepsItsCarsInOrderAlongIt) {
+    GameObject& o = world.createObject("Ring");
+    auto& ring = o.addComponent<TrafficLane>();
+    ring.setPoints({{0, 0, 0}, {0, 0, 60}, {60, 0, 60}, {60, 0, 0}}, true);
+    car(ring, 150, 9.0f);
+    car(ring, 20, 14.0f);
+    car(ring, 200, 6.0f);
+    car(ring, 90, 11.0f);
+    auto ordered = [&] {
+        for (size_t i = 1; i < ring.cars().size(); ++i)
+            if (ring.cars()[i - 1]->laneDistance() > ring.cars()[i]->laneDistance()) return false;
+        return true;
+    };
+    EXPECT_TRUE(ordered());
+    for (int i = 0; i < 50 * 40; ++i) {
+        steps(1);
+        ASSERT_TRUE(ordered()) << "step " << i;
+    }
+    float d = 0;
+    TrafficCar* last = ring.cars().back().get();
+    EXPECT_EQ(ring.carAhead(last->laneDistance(), 500, last, &d), ring.cars().front().get())
+        << "round the loop";
+    EXPECT_NEAR(d,
+                ring.cars().front()->laneDistance() + ring.path().length() - last->laneDistance(),
+                1e-3f);
+
+    TrafficLane& lane = straightLane(400);
+    TrafficCar& first = car(lane, 100, 0.0f);
+    TrafficCar& second = car(lane, 100, 0.0f);
+    EXPECT_EQ(lane.carAhead(100, 50, &second, &d), &first);
+    EXPECT_EQ(d, 0.0f);
+    EXPECT_EQ(lane.carAhead(100, 50, &first, &d), nullptr);
+    EXPECT_EQ(lane.carAhead(99, 50, nullptr, &d), &first) << "from outside: the first to come";
+    EXPECT_EQ(lane.carAhead(101, 50, nullptr, &d), nullptr);
+}
+
 TEST_F(TrafficTest, StopsAtTheEndOfALaneThatLeadsNowhereAndContinuesOnALinkedOne) {
     TrafficLane& first = straightLane(50);
     GameObject& o = world.createObject("Turn");
