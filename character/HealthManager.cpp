@@ -19,7 +19,9 @@ void show(const Ref<GameObject>& o, bool on) {
 
 }  // namespace
 
-void HealthManager::Awake() { Instance = this; }
+void HealthManager::Awake() {
+    Instance = this;
+}
 
 void HealthManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -125,9 +127,13 @@ void HealthManager::fail() {
     show(failPanel, true);
 }
 
-void HealthManager::DamageFail() { invoke("fail", 1); }
+void HealthManager::DamageFail() {
+    invoke("fail", 1);
+}
 
-void HealthManager::Respawn() { DamageCarUpdate(); }
+void HealthManager::Respawn() {
+    DamageCarUpdate();
+}
 
 const OperationTable& HealthManager::operations() const {
     using HM = HealthManager;

@@ -29,8 +29,8 @@ class HealthManager final : public Behaviour {
 
     Ref<Image> HealthBarFiller;  // fill = health / 100
     bool canRecieveDamage = true;
-    float timer = 2;    // s since the last hit
-    float timeout = 2;  // damage cooldown, s
+    float timer = 2;                  // s since the last hit
+    float timeout = 2;                // damage cooldown, s
     float MinmumDamageTolerance = 5;  // m/s of relative collision speed that counts as a hit
     Ref<GameObject> failPanel;
     Ref<GameObject> RepairPanel;

@@ -114,8 +114,12 @@ void PlayerStats::setBrakeLight(Color c) {
         light->setColor(Material::kEmissionColor, c);
 }
 
-void PlayerStats::OnBrakeDown() { setBrakeLight(Color::white()); }
-void PlayerStats::OnBrakeUp() { setBrakeLight(Color::black()); }
+void PlayerStats::OnBrakeDown() {
+    setBrakeLight(Color::white());
+}
+void PlayerStats::OnBrakeUp() {
+    setBrakeLight(Color::black());
+}
 
 void PlayerStats::SwitchCamtoCinematic() {
     // Both keep the chase view: the cinematic one is not offered while driving.
