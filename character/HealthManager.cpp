@@ -89,8 +89,9 @@ void HealthManager::FullyDamaged() {
 void HealthManager::MyPanelActive() {
     world().setTimeScale(kPanelTimeScale);
     show(RepairPanel, true);
-    // Outside missions the free-spin timer pauses here (AutoAdWithSpin.instance
-    // .SpinTimerIsRuning = false); the free-spin timer feature will provide it.
+    // Unless GameController::instance->PlayingMission, the free-spin timer pauses here
+    // (AutoAdWithSpin.instance.SpinTimerIsRuning = false); the free-spin timer feature will
+    // provide it.
     logInfo("Car wrecked: repair offered");
 }
 
