@@ -22,6 +22,25 @@ namespace {
 
 constexpr const char* kPlayersFile = "players.json";
 
+// The scene objects a car record points at. The garage's cars belong to the
+// player: their lock marker stays hidden.
+void carRecordParts(World& w, GameObject& car, PlayerStats& stats) {
+    if (Transform* body = car.transform().find("Body"))
+        stats.myBody = Ref<MeshRenderer>(body->gameObject().getComponent<MeshRenderer>());
+    stats.BrakLightIndex = 1;  // the prefab's material 1
+    if (Transform* exit = car.transform().find("ExitPoint")) stats.getOutPos = Ref<Transform>(exit);
+    auto part = [&](const char* name, Vec3 local, bool active) -> GameObject& {
+        GameObject& o = w.createObject(name, &car.transform());
+        o.transform().setLocalPosition(local);
+        o.setActive(active);
+        return o;
+    };
+    stats.CarUnlockObj = Ref<GameObject>(part("CarUnlockObj", {0, 2.2f, 0}, false));
+    stats.EngineSound = Ref<GameObject>(part("EngineSound", {0, 0.6f, 1.6f}, false));
+    stats.BlueEnterZone = Ref<GameObject>(part("BlueEnterZone", {-1.6f, 0, 0}, true));
+    stats.sp = Ref<Transform>(part("SpawnPoint", {0, 0, 6}, true).transform());
+}
+
 // The garage's vehicles wait in a row beside the start; start-up keeps the chosen one.
 void vehicles(World& w, const GameplayCatalogue& c, GameController& gc) {
     GameObject& garage = w.createObject("Players");
@@ -36,6 +55,7 @@ void vehicles(World& w, const GameplayCatalogue& c, GameController& gc) {
         // The controller finds its body when it wakes; the scene is still being built.
         if (auto* body = car.gameObject().getComponent<Rigidbody>())
             stats.Rigidbody1 = Ref<Rigidbody>(*body);
+        carRecordParts(w, car.gameObject(), stats);
         gc.players.emplace_back(car.gameObject());
     }
     // A choice the catalogue no longer holds falls back to the first vehicle
