@@ -629,7 +629,7 @@ void World::sendTrigger(GameObject& target, TriggerPhase phase, Collider& other)
     if (!target.activeInHierarchy_) return;
     for (size_t i = 0; i < target.components_.size(); ++i) {
         auto* b = target.components_[i]->asBehaviour();
-        if (!b || !b->alive() || !b->awake_ || !b->enabled_ || !target.activeInHierarchy_) continue;
+        if (!b || !b->alive() || !b->awake_ || !target.activeInHierarchy_) continue;
         switch (phase) {
             case TriggerPhase::Enter:
                 b->OnTriggerEnter(other);
@@ -648,7 +648,7 @@ void World::sendCollision(GameObject& target, const Collision& collision) {
     if (!target.activeInHierarchy_) return;
     for (size_t i = 0; i < target.components_.size(); ++i) {
         auto* b = target.components_[i]->asBehaviour();
-        if (!b || !b->alive() || !b->awake_ || !b->enabled_ || !target.activeInHierarchy_) continue;
+        if (!b || !b->alive() || !b->awake_ || !target.activeInHierarchy_) continue;
         b->OnCollisionEnter(collision);
     }
 }

@@ -13,8 +13,10 @@
 //                and sequences of the frame
 //   OnDisable    on disable or deactivation (and before OnDestroy)
 //   OnDestroy    at the end of the frame the object or behaviour was destroyed
-// A disabled behaviour, or one on an inactive object, gets no frame, physics,
-// trigger or collision calls. FixedUpdate, Update and LateUpdate reach only
+// A disabled behaviour, or one on an inactive object, gets no frame or physics
+// calls. Contact calls (trigger enter / stay / exit, collision enter) reach
+// every awake behaviour on an active object, enabled or not: a parked car
+// whose controller is off still feels a hit. FixedUpdate, Update and LateUpdate reach only
 // behaviours whose class overrides them (CC_COMPONENT works that out at
 // compile time), in creation order among those; nothing else changes.
 // OnApplicationPause / OnApplicationQuit reach every awake behaviour.

@@ -166,5 +166,38 @@ TEST_F(TriggerTest, SleepingBodyInsideKeepsStaying) {
     for (const std::string& line : lines) EXPECT_EQ(line, "Zone stay Crate");
 }
 
+// A parked car whose controller is switched off still feels a hit: contact
+// calls reach disabled behaviours; only an inactive object hears nothing.
+TEST_F(TriggerTest, ContactsReachDisabledBehavioursButNotInactiveObjects) {
+    GameObject& z = zone();
+    z.getComponent<Recorder>()->setEnabled(false);
+    GameObject& wall = staticBox("Wall", {30, 1, 0}, {1, 4, 4});
+    Recorder& wallLog = record(wall);
+    wallLog.setEnabled(false);
+    GameObject& ball = object("Ball", {0, 1, -20});
+    ball.addComponent<SphereCollider>();
+    body(ball, 1, false);
+    steps(1);
+    ball.transform().setPosition({0, 1, 0});
+    steps(1);
+    EXPECT_EQ(drain(), (Lines{"Zone enter Ball"}));
+
+    ball.transform().setPosition({27, 1, 0});
+    ball.getComponent<Rigidbody>()->setVelocity({20, 0, 0});
+    steps(20);
+    EXPECT_EQ(wallLog.collisions.size(), 1u);
+    EXPECT_EQ(drain(), (Lines{"Zone exit Ball"}));
+
+    wall.setActive(false);
+    GameObject& other = object("Other", {0, 1, -20});
+    other.addComponent<SphereCollider>();
+    body(other, 1, false);
+    z.setActive(false);
+    steps(1);
+    other.transform().setPosition({0, 1, 0});
+    steps(2);
+    EXPECT_TRUE(drain().empty()) << "an inactive zone hears nothing";
+}
+
 }  // namespace
 }  // namespace cc::testing
