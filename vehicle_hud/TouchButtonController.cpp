@@ -257,7 +257,6 @@ const OperationTable& TouchButtonController::operations() const {
 void TouchButtonController::fields(FieldVisitor& f) {
     // Only the nitro button needs its gauge and itself; a throttle button
     // wired to it (RaceBtn set) needs the nitro button too.
-    const Wiring nitroOnly = NosBtn ? required : optional;
     f("button", button);
     f("input", input);
     f("sensitivity", sensitivity);
@@ -266,7 +265,7 @@ void TouchButtonController::fields(FieldVisitor& f) {
     f("RaceBtn", RaceBtn);
     f("NosButtn", NosButtn, NosBtn || RaceBtn ? required : optional);
     f("NosBtn", NosBtn);
-    f("NosFill", NosFill, nitroOnly);
+    f("NosFill", NosFill, NosBtn ? required : optional);
 }
 
 }  // namespace cc

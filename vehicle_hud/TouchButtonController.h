@@ -20,8 +20,6 @@
 
 namespace cc {
 
-class PlayerStats;
-
 class TouchButtonController final : public PedalSource {
     CC_COMPONENT(TouchButtonController)
   public:
@@ -48,8 +46,10 @@ class TouchButtonController final : public PedalSource {
     void OnPointerDown();
     void OnPointerUp();
 
+    // The nitro button's click: spends a charge, or grants three when none is left.
     void ClickNosOneTime();
     void GiveReward();
+    // The brake button's press and release: the active car's brake light.
     void ClickBrake();
     void ReleaseBrake();
 
