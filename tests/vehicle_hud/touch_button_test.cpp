@@ -378,7 +378,7 @@ TEST_P(HudWheelTest, NitroGrowsTheSetFrontWheelsAndTheyShrinkBackOnceDrained) {
     PlayerStats& stats = *car.gameObject().getComponent<PlayerStats>();
     std::optional<RefField> l = refField(stats, "wheelCollideL");
     std::optional<RefField> r = refField(stats, "wheelCollideR");
-    if (!l || !r) GTEST_SKIP() << "PlayerStats has no wheel references yet";
+    ASSERT_TRUE(l && r) << "PlayerStats lists its two wheels";
     GameObject* wl = wheelObject(*l);
     GameObject* wr = wheelObject(*r);
     ASSERT_TRUE(wl && wr);
@@ -414,7 +414,7 @@ TEST_F(HudCarTest, WheelsOfACarLeftMidNitroShrinkBack) {
     frames(1);
     PlayerStats& stats = *car.gameObject().getComponent<PlayerStats>();
     std::optional<RefField> l = refField(stats, "wheelCollideL");
-    if (!l) GTEST_SKIP() << "PlayerStats has no wheel references yet";
+    ASSERT_TRUE(l) << "PlayerStats lists its wheels";
     GameObject* wl = wheelObject(*l);
     ASSERT_TRUE(wl);
     setCharges(1);
