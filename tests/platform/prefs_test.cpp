@@ -35,6 +35,13 @@ using testing::runInChild;
 using testing::TempDir;
 using testing::writeAll;
 
+// A profile of several pages: 400 keys of 64 characters.
+void fillWithKeys(const std::filesystem::path& file) {
+    auto prefs = openProfilePrefs(file);
+    for (int i = 0; i < 400; ++i)
+        prefs->setString("key" + std::to_string(i), std::string(64, char('a' + i % 26)));
+}
+
 // ---- The contract every store keeps -------------------------------------------------------
 
 struct StoreKind {
@@ -546,12 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         CorruptFixture{"DamagedPages",
                        [](const auto& f) {
-                           {
-                               auto prefs = openProfilePrefs(f);
-                               for (int i = 0; i < 400; ++i)
-                                   prefs->setString("key" + std::to_string(i),
-                                                    std::string(64, 'a' + i % 26));
-                           }
+                           fillWithKeys(f);
                            std::string bytes = readAll(f);
                            ASSERT_GT(bytes.size(), 3 * 4096u);
                            // Keep the header page, wreck the pages behind it.
@@ -561,12 +563,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Pages whose cells point past their end: the integrity check lists a hundred problems.
         CorruptFixture{"DamagedCells",
                        [](const auto& f) {
-                           {
-                               auto prefs = openProfilePrefs(f);
-                               for (int i = 0; i < 400; ++i)
-                                   prefs->setString("key" + std::to_string(i),
-                                                    std::string(64, 'a' + i % 26));
-                           }
+                           fillWithKeys(f);
                            std::string bytes = readAll(f);
                            for (std::size_t page = 3; page < bytes.size() / 4096; ++page)
                                for (std::size_t k = 8; k < 60; k += 2)
