@@ -9,6 +9,8 @@ void Checkpoint::OnTriggerEnter(Collider&) {
     CheckpointActivated.invoke();
 }
 
-void Checkpoint::fields(FieldVisitor& f) { f("CheckpointActivated", CheckpointActivated); }
+void Checkpoint::fields(FieldVisitor& f) {
+    f("CheckpointActivated", CheckpointActivated);
+}
 
 }  // namespace cc

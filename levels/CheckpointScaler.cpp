@@ -11,7 +11,9 @@ namespace cc {
 namespace {
 
 // Limits set either way round still clamp.
-float clampBetween(float v, float a, float b) { return std::clamp(v, std::min(a, b), std::max(a, b)); }
+float clampBetween(float v, float a, float b) {
+    return std::clamp(v, std::min(a, b), std::max(a, b));
+}
 
 }  // namespace
 
@@ -35,8 +37,8 @@ void CheckpointScaler::Update() {
                               : (d >= maxDistance ? 1.0f : 0.0f);
     const float s = clampBetween(minScale + (maxScale - minScale) * t, minScale, maxScale);
     self.setLocalScale(Vec3(s));
-    const float y = clampBetween(minYPosition + (maxYPosition - minYPosition) * t, minYPosition,
-                                 maxYPosition);
+    const float y =
+        clampBetween(minYPosition + (maxYPosition - minYPosition) * t, minYPosition, maxYPosition);
     self.setPosition({here.x, y, here.z});
 }
 

@@ -19,8 +19,11 @@ void detectPlayer::Start() {
     // until it declares them the scene's own values stay.
     if (auto* button = dynamic_cast<GameObject*>(levels::gameControllerRef("CarShuffle")))
         shiftBtn = button;
-    if (auto* camera = dynamic_cast<VehicleCamera*>(levels::gameControllerRef("Camera")))
-        Camera = camera;
+    Object* camera = levels::gameControllerRef("Camera");
+    // The camera component itself, or the object that carries it.
+    if (auto* object = dynamic_cast<GameObject*>(camera))
+        camera = object->getComponent<VehicleCamera>();
+    if (auto* chase = dynamic_cast<VehicleCamera*>(camera)) Camera = chase;
 }
 
 bool detectPlayer::mayOffer(const detectPlayer& other) const {
@@ -58,7 +61,8 @@ void detectPlayer::carShift() {
 
     Equiped = true;
     if (otherCar)
-        if (auto* prompt = otherCar->getComponentInChildren<detectPlayer>(true)) prompt->Equiped = false;
+        if (auto* prompt = otherCar->getComponentInChildren<detectPlayer>(true))
+            prompt->Equiped = false;
 
     if (otherCar) {
         if (auto* car = otherCar->getComponent<CarController>()) {

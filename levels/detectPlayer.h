@@ -15,11 +15,11 @@ class VehicleCamera;
 class detectPlayer final : public Behaviour {
     CC_COMPONENT(detectPlayer)
   public:
-    Ref<GameObject> shiftBtn;         // the swap button; GameController's on the first frame
-    Ref<GameObject> otherPlayerCar;   // the car the player is in, while it is near
+    Ref<GameObject> shiftBtn;           // the swap button; GameController's on the first frame
+    Ref<GameObject> otherPlayerCar;     // the car the player is in, while it is near
     Ref<CarController> _CarController;  // empty in the scene: this car's own
     Ref<PlayerStats> playerStats;       // empty in the scene: this car's own
-    Ref<VehicleCamera> Camera;        // the chase camera; GameController's on the first frame
+    Ref<VehicleCamera> Camera;          // the chase camera; GameController's on the first frame
     bool camShake = false;
     bool IsRayCasting = false;
     bool Equiped = false;  // this is the car the player drives

@@ -126,7 +126,7 @@ TEST_F(CheckpointScalerTest, GrowsAndRisesWithDistanceWithinItsLimits) {
         float distance, scale, height;
     };
     const Case cases[] = {
-        {0.0f, 0.5f, 0.0f}, {1.0f, 0.5f, 0.0f},  {5.5f, 1.25f, 2.5f},
+        {0.0f, 0.5f, 0.0f},  {1.0f, 0.5f, 0.0f},  {5.5f, 1.25f, 2.5f},
         {10.0f, 2.0f, 5.0f}, {40.0f, 2.0f, 5.0f},
     };
     for (const Case& c : cases) {
