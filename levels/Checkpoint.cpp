@@ -1,0 +1,16 @@
+#include "levels/Checkpoint.h"
+
+#include "platform/log.h"
+
+namespace cc {
+
+void Checkpoint::OnTriggerEnter(Collider&) {
+    logInfo("Activate");
+    CheckpointActivated.invoke();
+}
+
+void Checkpoint::fields(FieldVisitor& f) {
+    f("CheckpointActivated", CheckpointActivated);
+}
+
+}  // namespace cc

@@ -1,0 +1,127 @@
+#include "levels/detectPlayer.h"
+
+#include "character/HealthManager.h"
+#include "character/PlayerStats.h"
+#include "gameplay/GameController.h"
+#include "levels/level_helpers.h"
+#include "platform/analytics.h"
+#include "platform/vehicle.h"
+
+namespace cc {
+
+void detectPlayer::Awake() {
+    if (!_CarController) _CarController = gameObject().getComponentInParent<CarController>();
+    if (!playerStats) playerStats = gameObject().getComponentInParent<PlayerStats>();
+}
+
+void detectPlayer::Start() {
+    // GameController's CarShuffle and Camera come with vehicle switching;
+    // until it declares them the scene's own values stay.
+    if (auto* button = dynamic_cast<GameObject*>(levels::gameControllerRef("CarShuffle")))
+        shiftBtn = button;
+    Object* camera = levels::gameControllerRef("Camera");
+    // The camera component itself, or the object that carries it.
+    if (auto* object = dynamic_cast<GameObject*>(camera))
+        camera = object->getComponent<VehicleCamera>();
+    if (auto* chase = dynamic_cast<VehicleCamera*>(camera)) Camera = chase;
+}
+
+bool detectPlayer::mayOffer(const detectPlayer& other) const {
+    if (!other.Equiped) return false;
+    const GameController* gc = GameController::instance;
+    // ToyOne comes with the side missions; without it no toy-car mission runs.
+    if (levels::gameControllerFlag("ToyOne") || (gc && gc->PlayingMission)) return false;
+    const PlayerStats* stats = playerStats.get();
+    if (stats && stats->MissionCar) return true;
+    // The in-world unlock panel's list (PlayerCarStatus) will hold the garage
+    // lock by Car_Id; the car's own Lock flag is what the world unlock clears.
+    return !(stats && stats->Lock);
+}
+
+void detectPlayer::OnTriggerStay(Collider& other) {
+    if (Equiped) return;
+    CarController* car = other.gameObject().getComponentInParent<CarController>();
+    if (!car || car == _CarController.get()) return;
+    const detectPlayer* otherPrompt = car->gameObject().getComponentInChildren<detectPlayer>(true);
+    if (!otherPrompt || !mayOffer(*otherPrompt)) return;
+    // GameController's shiftingCar comes with vehicle switching (its car swap).
+    levels::setGameControllerObject("shiftingCar", &gameObject());
+    otherPlayerCar = &car->gameObject();
+    levels::setShown(shiftBtn, true);
+}
+
+void detectPlayer::OnTriggerExit(Collider&) {
+    levels::setShown(shiftBtn, false);
+    otherPlayerCar = nullptr;
+}
+
+void detectPlayer::carShift() {
+    GameObject* otherCar = otherPlayerCar.get();
+    CarController* mine = _CarController.get();
+
+    Equiped = true;
+    if (otherCar)
+        if (auto* prompt = otherCar->getComponentInChildren<detectPlayer>(true))
+            prompt->Equiped = false;
+
+    if (otherCar) {
+        if (auto* car = otherCar->getComponent<CarController>()) {
+            car->canControl = false;
+            car->killEngine();
+        }
+    }
+    levels::setShown(shiftBtn, false);
+    if (otherCar) {
+        if (auto* stats = otherCar->getComponentInChildren<PlayerStats>(true)) {
+            levels::setShown(stats->EngineSound, false);
+            levels::setShown(stats->FreeCarCanvas, true);
+            levels::setShown(stats->BlueEnterZone, true);
+            stats->camShake = false;
+            stats->IsRayCasting = false;
+        }
+    }
+
+    if (mine) mine->setEnabled(true);
+    PlayerStats* stats = playerStats.get();
+    if (stats) stats->setEnabled(true);
+    // CharStats.instance.OutPos = playerStats: character interactions will provide CharStats.
+    if (mine) {
+        VehicleSceneManager::of(world()).registerPlayer(*mine);
+        mine->startEngine();
+        mine->canControl = true;
+    }
+
+    if (HealthManager* health = HealthManager::Instance) health->DamageCarUpdate();
+
+    if (stats) {
+        levels::setShown(stats->EngineSound, true);
+        levels::setShown(stats->FreeCarCanvas, false);
+        levels::setShown(stats->BlueEnterZone, false);
+        if (VehicleCamera* camera = Camera.get()) {
+            camera->distance = stats->Distance;
+            camera->height = stats->Height;
+            camera->pitch = stats->Pitch;
+        }
+    }
+    camShake = true;
+    IsRayCasting = true;
+    world().analytics().logEvent("CarSwaped");
+}
+
+const OperationTable& detectPlayer::operations() const {
+    static const OperationTable table{op("carShift", &detectPlayer::carShift)};
+    return table;
+}
+
+void detectPlayer::fields(FieldVisitor& f) {
+    f("shiftBtn", shiftBtn);
+    f("otherPlayerCar", otherPlayerCar);
+    f("_CarController", _CarController);
+    f("playerStats", playerStats);
+    f("Camera", Camera);
+    f("camShake", camShake);
+    f("IsRayCasting", IsRayCasting);
+    f("Equiped", Equiped);
+}
+
+}  // namespace cc
