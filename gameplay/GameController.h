@@ -21,6 +21,7 @@ namespace cc {
 
 class MaxSDK_Handler;
 class CarController;
+class VehicleCamera;
 
 // Values stored under "Mode".
 enum class GameMode { None = 0, Race = 1, Drift = 2, WoodenRamp = 3 };
@@ -50,6 +51,7 @@ class GameController final : public Behaviour {
     Ref<Slider> volumeSlider;
     bool isTimerEnabled = false;
     bool PlayingMission = false;
+    bool ToyOne = false;  // the toy-car mission runs
     bool TimerPaused = false;
     float LevelTime = 0;
 
@@ -121,6 +123,11 @@ class GameController final : public Behaviour {
     // Getting out of the car and back in. The player starts in the chosen car.
     Ref<GameObject> CharPlayer;  // the walking character
     Ref<GameObject> Rcc_cam;     // the car's chase camera
+    // The car swap: the button the prompt shows, the chase camera it checks and
+    // the car it offers.
+    Ref<GameObject> CarShuffle;
+    Ref<VehicleCamera> Camera;
+    Ref<GameObject> shiftingCar;
     bool inCar = false;
     bool InBike = false;
     bool InHeli = false;

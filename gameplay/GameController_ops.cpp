@@ -1,6 +1,7 @@
 // GameController's operation table and field list.
 #include "ads/MaxSDK_Handler.h"
 #include "gameplay/GameController.h"
+#include "platform/vehicle.h"
 
 namespace cc {
 
@@ -139,6 +140,7 @@ void GameController::fields(FieldVisitor& f) {
     f("volumeSlider", volumeSlider);
     f("isTimerEnabled", isTimerEnabled);
     f("PlayingMission", PlayingMission);
+    f("ToyOne", ToyOne);
     f("TimerPaused", TimerPaused);
     f("LevelTime", LevelTime);
     f("Env", Env);
@@ -161,6 +163,9 @@ void GameController::fields(FieldVisitor& f) {
     f("fadeDuration", fadeDuration);
     f("CharPlayer", CharPlayer);
     f("Rcc_cam", Rcc_cam);
+    f("CarShuffle", CarShuffle);
+    f("Camera", Camera);
+    f("shiftingCar", shiftingCar);
     f("inCar", inCar);
     f("InBike", InBike);
     f("InHeli", InHeli);

@@ -15,22 +15,17 @@ void detectPlayer::Awake() {
 }
 
 void detectPlayer::Start() {
-    // GameController's CarShuffle and Camera come with vehicle switching;
-    // until it declares them the scene's own values stay.
-    if (auto* button = dynamic_cast<GameObject*>(levels::gameControllerRef("CarShuffle")))
-        shiftBtn = button;
-    Object* camera = levels::gameControllerRef("Camera");
-    // The camera component itself, or the object that carries it.
-    if (auto* object = dynamic_cast<GameObject*>(camera))
-        camera = object->getComponent<VehicleCamera>();
-    if (auto* chase = dynamic_cast<VehicleCamera*>(camera)) Camera = chase;
+    // The controller's button and chase camera, where the scene gave it them.
+    const GameController* gc = GameController::instance;
+    if (!gc) return;
+    if (gc->CarShuffle) shiftBtn = gc->CarShuffle;
+    if (gc->Camera) Camera = gc->Camera;
 }
 
 bool detectPlayer::mayOffer(const detectPlayer& other) const {
     if (!other.Equiped) return false;
     const GameController* gc = GameController::instance;
-    // ToyOne comes with the side missions; without it no toy-car mission runs.
-    if (levels::gameControllerFlag("ToyOne") || (gc && gc->PlayingMission)) return false;
+    if (gc && (gc->ToyOne || gc->PlayingMission)) return false;
     const PlayerStats* stats = playerStats.get();
     if (stats && stats->MissionCar) return true;
     // The in-world unlock panel's list (PlayerCarStatus) will hold the garage
@@ -44,8 +39,7 @@ void detectPlayer::OnTriggerStay(Collider& other) {
     if (!car || car == _CarController.get()) return;
     const detectPlayer* otherPrompt = car->gameObject().getComponentInChildren<detectPlayer>(true);
     if (!otherPrompt || !mayOffer(*otherPrompt)) return;
-    // GameController's shiftingCar comes with vehicle switching (its car swap).
-    levels::setGameControllerObject("shiftingCar", &gameObject());
+    if (GameController* gc = GameController::instance) gc->shiftingCar = &gameObject();
     otherPlayerCar = &car->gameObject();
     levels::setShown(shiftBtn, true);
 }

@@ -31,12 +31,4 @@ bool callGameControllerIfPresent(std::string_view operation);
 void payFinishReward(World& world, int coins);
 void showFinishPanel();
 
-// GameController members a later feature declares, reached through its field
-// list by name so nothing here changes once they exist. Missing members (or
-// no controller) read as false / null, and a write to one is skipped.
-bool gameControllerFlag(std::string_view field);
-Object* gameControllerRef(std::string_view field);
-// The field must be a scene-object reference (Ref<GameObject>).
-bool setGameControllerObject(std::string_view field, GameObject* value);
-
 }  // namespace cc::levels

@@ -95,22 +95,24 @@ TEST_F(CarSwapTest, OfferedBesideAStoppedUsableCarAndGoneOnLeaving) {
 TEST_F(CarSwapTest, OfferRules) {
     struct Case {
         const char* what;
-        bool missionCar, locked, playingMission, playerEquipped;
+        bool missionCar, locked, playingMission, toyMission, playerEquipped;
         bool offered;
     };
     const Case cases[] = {
-        {"usable car", false, false, false, true, true},
-        {"locked car", false, true, false, true, false},
-        {"locked mission car", true, true, false, true, true},
-        {"during a mission", false, false, true, true, false},
-        {"mission car during a mission", true, false, true, true, false},
-        {"beside a car nobody drives", false, false, false, false, false},
+        {"usable car", false, false, false, false, true, true},
+        {"locked car", false, true, false, false, true, false},
+        {"locked mission car", true, true, false, false, true, true},
+        {"during a mission", false, false, true, false, true, false},
+        {"mission car during a mission", true, false, true, false, true, false},
+        {"during the toy-car mission", false, false, false, true, true, false},
+        {"beside a car nobody drives", false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         otherStats->MissionCar = c.missionCar;
         otherStats->Lock = c.locked;
         gc->PlayingMission = c.playingMission;
+        gc->ToyOne = c.toyMission;
         myPrompt->Equiped = c.playerEquipped;
         driveBeside();
         EXPECT_EQ(offered(), c.offered);
