@@ -31,8 +31,9 @@ void stunts(World& w, GameObject& car, GameController& gc) {
     gc.JumpPurBtn = Ref<GameObject>(noJumps);
     ui::label(w, "Text", noJumps, {0, 0, 200, 50}, "+3", 30);
 
+    // Named as the desktop's ramp key (T) looks for it.
     Button& ramp =
-        ui::button(w, "rampBtn", car, {1200, 760, 200, 170}, "RAMP", &gc, "RampButtonClick");
+        ui::button(w, "RampBtn", car, {1200, 760, 200, 170}, "RAMP", &gc, "RampButtonClick");
     gc.rampBtn = Ref<GameObject>(ramp.gameObject());
     gc.RampBtnText =
         Ref<Text>(ui::label(w, "RampBtnText", ramp.gameObject(), {120, 0, 80, 50}, "3", 30));

@@ -69,7 +69,7 @@ TEST_F(GameplaySceneTest, ControllerFieldsPointAtObjectsNamedAfterThem) {
         {"volumeSlider", gc->volumeSlider ? &gc->volumeSlider->gameObject() : nullptr},
         {"JumpBtn", gc->JumpBtn ? &gc->JumpBtn->gameObject() : nullptr},
         {"JumpPurBtn", gc->JumpPurBtn.get()},
-        {"rampBtn", gc->rampBtn.get()},
+        {"RampBtn", gc->rampBtn.get()},  // the name the desktop's ramp key looks for
         {"RewardVideobtn", gc->RewardVideobtn.get()},
         {"AirTimeTxtOBj", gc->AirTimeTxtOBj.get()},
         {"CaptureSpeedPanel", gc->CaptureSpeedPanel.get()},
