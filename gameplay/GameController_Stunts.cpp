@@ -20,11 +20,11 @@ namespace cc {
 
 namespace {
 
-constexpr float kJumpImpulse = 12000;      // N·s straight up
-constexpr double kJumpLockSeconds = 2;     // the jump button stays locked this long
-constexpr int kJumpReward = 3;             // jumps granted by a press with none left
-constexpr float kRampDistance = 20;        // m ahead of the car
-constexpr float kRampStandSeconds = 5;     // the ramp stands this long, the button locked
+constexpr float kJumpImpulse = 12000;   // N·s straight up
+constexpr double kJumpLockSeconds = 2;  // the jump button stays locked this long
+constexpr int kJumpReward = 3;          // jumps granted by a press with none left
+constexpr float kRampDistance = 20;     // m ahead of the car
+constexpr float kRampStandSeconds = 5;  // the ramp stands this long, the button locked
 constexpr int kRampsPerScene = 3;
 
 void show(const Ref<GameObject>& o, bool on) {

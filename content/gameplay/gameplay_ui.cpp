@@ -25,7 +25,8 @@ ButtonPedal& pedal(World& w, const std::string& name, GameObject& parent, Rect r
 void stunts(World& w, GameObject& car, GameController& gc) {
     Button& jump = ui::button(w, "JumpBtn", car, {1440, 460, 200, 170}, "JUMP", &gc, "CarJump");
     gc.JumpBtn = Ref<Button>(jump);
-    gc.JUMPValue = Ref<Text>(ui::label(w, "JUMPValue", jump.gameObject(), {120, 0, 80, 50}, "0", 30));
+    gc.JUMPValue =
+        Ref<Text>(ui::label(w, "JUMPValue", jump.gameObject(), {120, 0, 80, 50}, "0", 30));
     GameObject& noJumps =
         ui::panel(w, "JumpPurBtn", jump.gameObject(), {0, 120, 200, 50}, kPanel, false);
     gc.JumpPurBtn = Ref<GameObject>(noJumps);
@@ -37,8 +38,8 @@ void stunts(World& w, GameObject& car, GameController& gc) {
     gc.rampBtn = Ref<GameObject>(ramp.gameObject());
     gc.RampBtnText =
         Ref<Text>(ui::label(w, "RampBtnText", ramp.gameObject(), {120, 0, 80, 50}, "3", 30));
-    GameObject& fill = ui::panel(w, "RampFillImage", ramp.gameObject(), {0, 150, 200, 20},
-                                 {0.2f, 0.7f, 1, 1});
+    GameObject& fill =
+        ui::panel(w, "RampFillImage", ramp.gameObject(), {0, 150, 200, 20}, {0.2f, 0.7f, 1, 1});
     Image& fillImage = *fill.getComponent<Image>();
     fillImage.type = ImageType::Filled;
     fillImage.fillMethod = FillMethod::Horizontal;
@@ -60,8 +61,10 @@ void speedPanels(World& w, GameObject& dialogs, GameController& gc) {
         ui::panel(w, "CaptureSpeedPanel", dialogs, {660, 300, 600, 400}, kPanel, false);
     gc.CaptureSpeedPanel = Ref<GameObject>(capture);
     ui::label(w, "Title", capture, {0, 20, 600, 80}, "SPEED CAPTURED", 48);
-    gc.CapturedSpeed = Ref<Text>(ui::label(w, "CapturedSpeed", capture, {60, 120, 260, 120}, "0", 80));
-    gc.RequireSpeed = Ref<Text>(ui::label(w, "RequireSpeed", capture, {320, 120, 220, 120}, "/0", 56));
+    gc.CapturedSpeed =
+        Ref<Text>(ui::label(w, "CapturedSpeed", capture, {60, 120, 260, 120}, "0", 80));
+    gc.RequireSpeed =
+        Ref<Text>(ui::label(w, "RequireSpeed", capture, {320, 120, 220, 120}, "/0", 56));
     ui::button(w, "OkBtn", capture, {150, 280, 300, 90}, "OK", &gc, "CaptureOKAD");
 
     GameObject& slow = ui::panel(w, "SlowSpeedBar", dialogs, {660, 40, 600, 100}, kPanel, false);

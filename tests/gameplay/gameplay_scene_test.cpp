@@ -79,10 +79,9 @@ TEST_F(GameplaySceneTest, ControllerFieldsPointAtObjectsNamedAfterThem) {
         std::string error;
         EXPECT_EQ(world.resolve(name, &error), object) << name << ": " << error;
     }
-    for (const char* text :
-         {"levelCompleteReward", "levelCompleteGem", "Timer_txt", "NOSValue", "JUMPValue",
-          "RampBtnText", "RampFillImage", "AirTimeTxt", "CapturedSpeed", "RequireSpeed",
-          "CapSlowSpeed", "Req"})
+    for (const char* text : {"levelCompleteReward", "levelCompleteGem", "Timer_txt", "NOSValue",
+                             "JUMPValue", "RampBtnText", "RampFillImage", "AirTimeTxt",
+                             "CapturedSpeed", "RequireSpeed", "CapSlowSpeed", "Req"})
         EXPECT_TRUE(world.resolve(text)) << text;
     EXPECT_TRUE(gc->NOSValue && gc->JUMPValue && gc->RampBtnText && gc->RampFillImage &&
                 gc->AirTimeTxt && gc->CapturedSpeed && gc->RequireSpeed && gc->CapSlowSpeed &&

@@ -74,8 +74,8 @@ TEST_F(StuntsTest, TimedAirPhasesPayTwoCoinsPerWholeSecondAboveOne) {
         int coins;
     };
     // Whole-second borders first, while game time is still exact.
-    for (const Case c : {Case{3.0, 6}, Case{1.0, 0}, Case{0.75, 0}, Case{5.5, 10}, Case{2.99, 4},
-                         Case{1.01, 2}}) {
+    for (const Case c :
+         {Case{3.0, 6}, Case{1.0, 0}, Case{0.75, 0}, Case{5.5, 10}, Case{2.99, 4}, Case{1.01, 2}}) {
         SCOPED_TRACE(c.seconds);
         const int before = coins();
         gc->StartAirTimeCalculation();
@@ -313,9 +313,9 @@ TEST_F(StuntsTest, SpeedCapturePanelsShowMeasuredOverRequiredAndOkHidesOnlyTheCa
     EXPECT_FALSE(shown(gc->CaptureSpeedPanel));
     EXPECT_TRUE(shown(gc->SlowSpeedBar));
 
-    for (OperationArg bad : {OperationArg{}, OperationArg{132}, OperationArg{std::string("132")},
-                             OperationArg{std::string("132 fast")},
-                             OperationArg{std::string("1 2 3")}})
+    for (OperationArg bad :
+         {OperationArg{}, OperationArg{132}, OperationArg{std::string("132")},
+          OperationArg{std::string("132 fast")}, OperationArg{std::string("1 2 3")}})
         EXPECT_NE(gc->call("CaptureSpeedShow", bad), "");
 }
 
