@@ -34,6 +34,7 @@ bool validIndex(const std::vector<Level_Data>& list, int index) {
 
 void GameController::Awake() {
     instance = this;
+    hookAxles();
     show(Env, true);
     world().setTimeScale(1);
 }
@@ -62,15 +63,13 @@ void GameController::Start() {
             g->interactable = true;
         }
 
-    // Pending: control_Change comes with the steering-scheme buttons, CarJumpValue and
-    // ChangeNosValue with the HUD's jump and nitro counters.
-    constexpr IfMissing pending = IfMissing::Skip;
-    callIfPresent("control_Change", prefs.getInt(PrefKeys::cotrolset, 0), pending);
+    // Pending: control_Change comes with the steering-scheme buttons.
+    callIfPresent("control_Change", prefs.getInt(PrefKeys::cotrolset, 0), IfMissing::Skip);
     if (SoundManager::instance) SoundManager::instance->playGamePlaySound();
-    callIfPresent("CarJumpValue", {}, pending);
+    callIfPresent("CarJumpValue");
     invoke("TrafficOff", 1.5);
-    callIfPresent("ChangeNosValue", {}, pending);
-    callIfPresent("CarJumpValue", {}, pending);
+    callIfPresent("ChangeNosValue");
+    callIfPresent("CarJumpValue");
     world().analytics().logEvent("Gameplay_Started");
 }
 

@@ -4,10 +4,13 @@
 // dialogs, the level reward and its video increase, pause, and the ways out
 // of the scene. Reached through `instance`.
 //
-// Operations of later features that this flow calls (control_Change,
-// ChangeNosValue, CarJumpValue on this class, MissionBack of AutoAdWithSpin)
-// run when some behaviour offers them and are skipped otherwise; each such
-// call says which feature will provide it.
+// Operations of later features that this flow calls (control_Change on this
+// class, MissionBack of AutoAdWithSpin) run when some behaviour offers them and
+// are skipped otherwise; each such call says which feature will provide it.
+//
+// Stunts and boosts (GameController_Stunts.cpp): air-time coins from the
+// vehicle package's per-axle hook, the nitro and jump counters, the car jump,
+// the portable ramp and the speed-trap result panels.
 #include <string>
 #include <vector>
 
@@ -22,6 +25,10 @@ namespace cc {
 class MaxSDK_Handler;
 class CarController;
 class VehicleCamera;
+struct CarAxle;
+class Button;
+class Image;
+class Text;
 
 // Values stored under "Mode".
 enum class GameMode { None = 0, Race = 1, Drift = 2, WoodenRamp = 3 };
@@ -143,6 +150,57 @@ class GameController final : public Behaviour {
     void DeclineMissionWoodRamp();
     void DeclineMissionWoodRampAfetrAd();
 
+    // ---- stunts and boosts ----------------------------------------------------
+    // Air time, driven by the axle hook; lives for the scene, not per car.
+    bool isInAir = false;
+    bool isCalculatingAirTime = false;
+    bool VehicleUpsideDown = false;  // no operation sets it
+    bool GiveAirTimeCash = false;
+    float airTimeStart = 0;            // game time the airborne phase began
+    float minAirTimeThreshold = 0.5f;  // s a phase lasts before it is timed and shown
+    float airTimeDuration = 0;         // s, last measured
+    Ref<Text> AirTimeTxt;
+    Ref<GameObject> AirTimeTxtOBj;
+    void StartAirTimeCalculation();
+    void UpdateAirTime();
+    void StopAirTimeCalculation();
+
+    // Nitro and jump charges, stored under "NOS" and "JumpCar".
+    Ref<Text> NOSValue;
+    Ref<Text> JUMPValue;
+    Ref<GameObject> JumpPurBtn;  // shown on the jump button when no jump is left
+    Ref<Button> JumpBtn;
+    void ChangeNosValue();
+    void CarJumpValue();
+    void CarJump();
+    void GiveReward();
+    void JumpInteractable();
+
+    // The portable ramp: one instance, placed in front of the car for 5 s.
+    int RampValue = 3;
+    Ref<GameObject> newRamp;  // template
+    Ref<GameObject> InstantiatedRamp;
+    Ref<GameObject> rampBtn;
+    Ref<Text> RampBtnText;
+    Ref<Image> RampFillImage;
+    Ref<GameObject> RewardVideobtn;
+    void RampButtonClick();
+    void RefillRampImage(float duration);
+    void RampAd();
+    void RampAdded();
+
+    // Speed-trap result panels.
+    Ref<GameObject> CaptureSpeedPanel;
+    Ref<Text> CapturedSpeed;
+    Ref<Text> RequireSpeed;
+    Ref<GameObject> SlowSpeedBar;
+    Ref<Text> CapSlowSpeed;
+    Ref<Text> Req;
+    void CaptureSpeedShow(int Value, int ReqSpeed);
+    void CaptureSlowSpeedShow(int Value, int ReqSpeed);
+    void CaptureOKAD();
+    void CaptureOK();
+
     // Runs one of this controller's operations by name. A missing operation is logged as an
     // error, as is an argument it refuses; false unless it ran. IfMissing::Skip is the silent
     // form, only for an operation a feature not built yet will add: every such call site names
@@ -164,6 +222,11 @@ class GameController final : public Behaviour {
 
     void ActivePlayer();
     void takeChosenVehicle();
+    // Stunts: the per-axle hook of the vehicle package, added on creation.
+    void hookAxles();
+    void axleUpdate(CarController& car, const CarAxle& axle);
+    Sequence refillRamp(float duration);
+    SequenceId rampRefill_ = 0;
     void showDriving(bool driving);
     void applyTiming(const Level_Data& record);
     // Switches record `index` of `list` on and every other one off.

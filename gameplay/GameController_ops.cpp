@@ -1,9 +1,38 @@
 // GameController's operation table and field list.
+#include <charconv>
+
 #include "ads/MaxSDK_Handler.h"
 #include "gameplay/GameController.h"
 #include "platform/vehicle.h"
+#include "platform/ui.h"
 
 namespace cc {
+
+namespace {
+
+// The speed-trap panels take the measured and the required speed, by name as
+// one text of two whole numbers ("132 120").
+Operation speedPanel(std::string name, void (GameController::*fn)(int, int)) {
+    return {std::move(name), [fn](Behaviour& b, const OperationArg& arg) -> std::string {
+                const auto* text = std::get_if<std::string>(&arg);
+                if (!text) return "needs the measured and the required speed, as \"132 120\"";
+                const char* p = text->data();
+                const char* end = p + text->size();
+                int speeds[2]{};
+                for (int& v : speeds) {
+                    while (p < end && *p == ' ') ++p;
+                    auto r = std::from_chars(p, end, v);
+                    if (r.ec != std::errc()) return "needs two whole speeds, as \"132 120\"";
+                    p = r.ptr;
+                }
+                while (p < end && *p == ' ') ++p;
+                if (p != end) return "needs two whole speeds, as \"132 120\"";
+                (static_cast<GameController&>(b).*fn)(speeds[0], speeds[1]);
+                return {};
+            }};
+}
+
+}  // namespace
 
 const OperationTable& GameController::operations() const {
     using GC = GameController;
@@ -61,6 +90,22 @@ const OperationTable& GameController::operations() const {
         op("PlayNowWoodRamp", &GC::PlayNowWoodRamp),
         op("DeclineMissionWoodRamp", &GC::DeclineMissionWoodRamp),
         op("DeclineMissionWoodRampAfetrAd", &GC::DeclineMissionWoodRampAfetrAd),
+        op("StartAirTimeCalculation", &GC::StartAirTimeCalculation),
+        op("UpdateAirTime", &GC::UpdateAirTime),
+        op("StopAirTimeCalculation", &GC::StopAirTimeCalculation),
+        op("ChangeNosValue", &GC::ChangeNosValue),
+        op("CarJumpValue", &GC::CarJumpValue),
+        op("CarJump", &GC::CarJump),
+        op("GiveReward", &GC::GiveReward),
+        op("JumpInteractable", &GC::JumpInteractable),
+        op("RampButtonClick", &GC::RampButtonClick),
+        op("RefillRampImage", &GC::RefillRampImage),
+        op("RampAd", &GC::RampAd),
+        op("RampAdded", &GC::RampAdded),
+        speedPanel("CaptureSpeedShow", &GC::CaptureSpeedShow),
+        speedPanel("CaptureSlowSpeedShow", &GC::CaptureSlowSpeedShow),
+        op("CaptureOKAD", &GC::CaptureOKAD),
+        op("CaptureOK", &GC::CaptureOK),
     };
     return table;
 }
@@ -169,6 +214,34 @@ void GameController::fields(FieldVisitor& f) {
     f("inCar", inCar);
     f("InBike", InBike);
     f("InHeli", InHeli);
+
+    f("isInAir", isInAir);
+    f("isCalculatingAirTime", isCalculatingAirTime);
+    f("VehicleUpsideDown", VehicleUpsideDown);
+    f("GiveAirTimeCash", GiveAirTimeCash);
+    f("airTimeStart", airTimeStart);
+    f("minAirTimeThreshold", minAirTimeThreshold);
+    f("airTimeDuration", airTimeDuration);
+    f("AirTimeTxt", AirTimeTxt);
+    f("AirTimeTxtOBj", AirTimeTxtOBj);
+    f("NOSValue", NOSValue);
+    f("JUMPValue", JUMPValue);
+    f("JumpPurBtn", JumpPurBtn);
+    f("JumpBtn", JumpBtn);
+    f("RampValue", RampValue);
+    // Without a template the ramp button logs and places nothing.
+    f("newRamp", newRamp);
+    f("InstantiatedRamp", InstantiatedRamp);  // created on the first placement
+    f("rampBtn", rampBtn);
+    f("RampBtnText", RampBtnText);
+    f("RampFillImage", RampFillImage);
+    f("RewardVideobtn", RewardVideobtn);
+    f("CaptureSpeedPanel", CaptureSpeedPanel);
+    f("CapturedSpeed", CapturedSpeed);
+    f("RequireSpeed", RequireSpeed);
+    f("SlowSpeedBar", SlowSpeedBar);
+    f("CapSlowSpeed", CapSlowSpeed);
+    f("Req", Req);
 }
 
 }  // namespace cc

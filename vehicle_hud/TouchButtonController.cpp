@@ -217,9 +217,8 @@ void TouchButtonController::shrinkWheels() {
 }
 
 void TouchButtonController::refreshNosLabel() {
-    // Stunts and boosts add ChangeNosValue, which writes the label from "NOS".
-    if (GameController* gc = GameController::instance)
-        gc->callIfPresent("ChangeNosValue", {}, GameController::IfMissing::Skip);
+    // ChangeNosValue writes the label from "NOS".
+    if (GameController* gc = GameController::instance) gc->callIfPresent("ChangeNosValue");
 }
 
 // ---- brake light ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "content/prefabs/character_prefab.h"
 #include "content/prefabs/services_prefab.h"
 #include "content/world/city.h"
+#include "content/world/world_props.h"
 #include "gameplay/GameController.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -79,6 +80,16 @@ void character(World& w, GameController& gc, Vec3 at) {
     walker.gameObject().setActive(false);
 }
 
+// The portable ramp. It is placed facing the car, so its wedge rises along
+// the root's -Z: away from the car that drives onto it.
+GameObject& portableRamp(World& w) {
+    GameObject& root = w.createTemplate("newRamp");
+    props::ramp(w, "Wedge", {0, 0, 0}, {6, 1.8f, 9},
+                props::makeMaterial("PortableRampWood", {0.62f, 0.46f, 0.28f, 1}, "wood"), 180,
+                &root.transform());
+    return root;
+}
+
 void buildGameplay(World& w, const GameplayCatalogue& c) {
     GameObject& sun = w.createObject("Sun");
     sun.transform().setEulerAngles({50, 30, 0});
@@ -110,6 +121,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     GameObject& timeline = w.createObject("Timeline");
     timeline.setActive(false);
     gc.Timeline = Ref<GameObject>(timeline);
+    gc.newRamp = Ref<GameObject>(portableRamp(w));
 
     vehicles(w, c, gc);
     character(w, gc, c.levels[0].spawn.position() + Vec3(-3, 0, 0));

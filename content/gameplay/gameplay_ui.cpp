@@ -21,6 +21,59 @@ ButtonPedal& pedal(World& w, const std::string& name, GameObject& parent, Rect r
     return b.gameObject().addComponent<ButtonPedal>();
 }
 
+// The jump and ramp buttons with their counters, and the air-time readout.
+void stunts(World& w, GameObject& car, GameController& gc) {
+    Button& jump = ui::button(w, "JumpBtn", car, {1440, 460, 200, 170}, "JUMP", &gc, "CarJump");
+    gc.JumpBtn = Ref<Button>(jump);
+    gc.JUMPValue =
+        Ref<Text>(ui::label(w, "JUMPValue", jump.gameObject(), {120, 0, 80, 50}, "0", 30));
+    GameObject& noJumps =
+        ui::panel(w, "JumpPurBtn", jump.gameObject(), {0, 120, 200, 50}, kPanel, false);
+    gc.JumpPurBtn = Ref<GameObject>(noJumps);
+    ui::label(w, "Text", noJumps, {0, 0, 200, 50}, "+3", 30);
+
+    // Named as the desktop's ramp key (T) looks for it.
+    Button& ramp =
+        ui::button(w, "RampBtn", car, {1200, 760, 200, 170}, "RAMP", &gc, "RampButtonClick");
+    gc.rampBtn = Ref<GameObject>(ramp.gameObject());
+    gc.RampBtnText =
+        Ref<Text>(ui::label(w, "RampBtnText", ramp.gameObject(), {120, 0, 80, 50}, "3", 30));
+    GameObject& fill =
+        ui::panel(w, "RampFillImage", ramp.gameObject(), {0, 150, 200, 20}, {0.2f, 0.7f, 1, 1});
+    Image& fillImage = *fill.getComponent<Image>();
+    fillImage.type = ImageType::Filled;
+    fillImage.fillMethod = FillMethod::Horizontal;
+    gc.RampFillImage = Ref<Image>(fillImage);
+    gc.RewardVideobtn = Ref<GameObject>(
+        ui::button(w, "RewardVideobtn", car, {1200, 760, 200, 170}, "+3 RAMPS", &gc, "RampAd")
+            .gameObject());
+    gc.RewardVideobtn->setActive(false);
+
+    GameObject& air = ui::panel(w, "AirTimeTxtOBj", car, {760, 140, 400, 90}, kPanel, false);
+    gc.AirTimeTxtOBj = Ref<GameObject>(air);
+    ui::label(w, "Title", air, {0, 0, 200, 90}, "AIR", 36);
+    gc.AirTimeTxt = Ref<Text>(ui::label(w, "AirTimeTxt", air, {200, 0, 200, 90}, "0", 48));
+}
+
+// The speed-trap results: the captured speed with its OK button, and the too-slow bar.
+void speedPanels(World& w, GameObject& dialogs, GameController& gc) {
+    GameObject& capture =
+        ui::panel(w, "CaptureSpeedPanel", dialogs, {660, 300, 600, 400}, kPanel, false);
+    gc.CaptureSpeedPanel = Ref<GameObject>(capture);
+    ui::label(w, "Title", capture, {0, 20, 600, 80}, "SPEED CAPTURED", 48);
+    gc.CapturedSpeed =
+        Ref<Text>(ui::label(w, "CapturedSpeed", capture, {60, 120, 260, 120}, "0", 80));
+    gc.RequireSpeed =
+        Ref<Text>(ui::label(w, "RequireSpeed", capture, {320, 120, 220, 120}, "/0", 56));
+    ui::button(w, "OkBtn", capture, {150, 280, 300, 90}, "OK", &gc, "CaptureOKAD");
+
+    GameObject& slow = ui::panel(w, "SlowSpeedBar", dialogs, {660, 40, 600, 100}, kPanel, false);
+    gc.SlowSpeedBar = Ref<GameObject>(slow);
+    ui::label(w, "Title", slow, {0, 0, 260, 100}, "TOO SLOW", 36);
+    gc.CapSlowSpeed = Ref<Text>(ui::label(w, "CapSlowSpeed", slow, {260, 0, 180, 100}, "0", 48));
+    gc.Req = Ref<Text>(ui::label(w, "Req", slow, {440, 0, 160, 100}, "/0", 40));
+}
+
 void carHud(World& w, GameObject& hud, GameController& gc) {
     GameObject& car = w.createObject("MyCanvas", &hud.transform());
     gc.MyCanvas = Ref<CanvasGroup>(car.addComponent<CanvasGroup>());
@@ -31,7 +84,11 @@ void carHud(World& w, GameObject& hud, GameController& gc) {
     reader.throttle = Ref<PedalSource>(pedal(w, "RaceBtn", car, {1680, 780, 200, 260}, "GAS"));
     reader.handbrake =
         Ref<PedalSource>(pedal(w, "HandBrakeBtn", car, {1440, 660, 200, 170}, "HAND"));
-    reader.nitro = Ref<PedalSource>(pedal(w, "NosBtn", car, {1680, 560, 200, 190}, "NOS"));
+    ButtonPedal& nos = pedal(w, "NosBtn", car, {1680, 560, 200, 190}, "NOS");
+    reader.nitro = Ref<PedalSource>(nos);
+    GameObject& nosButton = nos.gameObject();
+    gc.NOSValue = Ref<Text>(ui::label(w, "NOSValue", nosButton, {120, 0, 80, 50}, "0", 30));
+    stunts(w, car, gc);
     gc.ExitBtn = Ref<GameObject>(
         ui::button(w, "ExitBtn", car, {1700, 200, 180, 90}, "EXIT", &gc, "ExitCar").gameObject());
 
@@ -211,6 +268,7 @@ GameplayUi buildGameplayUi(World& w, GameController& gc) {
     out.dialogs = &dialogs;
     levelDialogs(w, dialogs, gc);
     offerPanels(w, dialogs, gc);
+    speedPanels(w, dialogs, gc);
     out.objectivePanel = gc.Game_Elements.objectivePanel.get();
     out.racePrompt = &prompt(w, "RacePrompt", dialogs, "Race! Beat the other cars to the line");
     out.megaRampPrompt = &prompt(w, "MegaRampPrompt", dialogs, "Mega ramp: land the jump");

@@ -62,11 +62,11 @@ GameObject& ground(World& world, const std::string& name, Vec3 centreOnTop, Vec2
 }
 
 GameObject& ramp(World& world, const std::string& name, Vec3 base, Vec3 size, MaterialPtr material,
-                 float yawDegrees) {
-    GameObject& o = world.createObject(name);
+                 float yawDegrees, Transform* parent) {
+    GameObject& o = world.createObject(name, parent);
     // The mesh is centred like the drawn wedge: low edge at -Z, high end at +Z.
-    o.transform().setPositionAndRotation(base + Vec3(0, size.y / 2, 0),
-                                         eulerDegrees({0, yawDegrees, 0}));
+    o.transform().setLocalPosition(base + Vec3(0, size.y / 2, 0));
+    o.transform().setLocalRotation(eulerDegrees({0, yawDegrees, 0}));
     const Vec3 h = size * 0.5f;
     std::vector<Vec3> v{{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z},
                         {-h.x, -h.y, h.z},  {h.x, h.y, h.z},   {-h.x, h.y, h.z}};

@@ -18,9 +18,9 @@ GameObject& solidBox(World& world, const std::string& name, Vec3 centre, Vec3 si
 GameObject& ground(World& world, const std::string& name, Vec3 centreOnTop, Vec2 size,
                    MaterialPtr material, float thickness = 1.0f);
 // A wedge rising along +Z from the ground to `size.y` at its far end; `base`
-// is the middle of its footprint on the ground.
+// is the middle of its footprint on the ground (local to `parent` when given).
 GameObject& ramp(World& world, const std::string& name, Vec3 base, Vec3 size, MaterialPtr material,
-                 float yawDegrees = 0);
+                 float yawDegrees = 0, Transform* parent = nullptr);
 // A water surface with a trigger from 0.5 m below it to `depth` - 0.5 m above.
 GameObject& water(World& world, const std::string& name, Vec3 centreOnSurface, Vec2 size,
                   float depth = 2.0f);

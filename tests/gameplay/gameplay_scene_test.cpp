@@ -8,6 +8,7 @@
 #include "gameplay/GameController.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
 #include "profile/SaveData.h"
 #include "tests/platform/log_capture.h"
 
@@ -66,13 +67,25 @@ TEST_F(GameplaySceneTest, ControllerFieldsPointAtObjectsNamedAfterThem) {
         {"MyCanvasTps", gc->MyCanvasTps ? &gc->MyCanvasTps->gameObject() : nullptr},
         {"Hud", gc->Hud ? &gc->Hud->gameObject() : nullptr},
         {"volumeSlider", gc->volumeSlider ? &gc->volumeSlider->gameObject() : nullptr},
+        {"JumpBtn", gc->JumpBtn ? &gc->JumpBtn->gameObject() : nullptr},
+        {"JumpPurBtn", gc->JumpPurBtn.get()},
+        {"RampBtn", gc->rampBtn.get()},  // the name the desktop's ramp key looks for
+        {"RewardVideobtn", gc->RewardVideobtn.get()},
+        {"AirTimeTxtOBj", gc->AirTimeTxtOBj.get()},
+        {"CaptureSpeedPanel", gc->CaptureSpeedPanel.get()},
+        {"SlowSpeedBar", gc->SlowSpeedBar.get()},
     };
     for (auto [name, object] : wired) {
         std::string error;
         EXPECT_EQ(world.resolve(name, &error), object) << name << ": " << error;
     }
-    for (const char* text : {"levelCompleteReward", "levelCompleteGem", "Timer_txt"})
+    for (const char* text : {"levelCompleteReward", "levelCompleteGem", "Timer_txt", "NOSValue",
+                             "JUMPValue", "RampBtnText", "RampFillImage", "AirTimeTxt",
+                             "CapturedSpeed", "RequireSpeed", "CapSlowSpeed", "Req"})
         EXPECT_TRUE(world.resolve(text)) << text;
+    EXPECT_TRUE(gc->NOSValue && gc->JUMPValue && gc->RampBtnText && gc->RampFillImage &&
+                gc->AirTimeTxt && gc->CapturedSpeed && gc->RequireSpeed && gc->CapSlowSpeed &&
+                gc->Req && gc->newRamp);
     EXPECT_TRUE(d.objectiveText && d.Timer_txt && d.levelCompleteReward);
     EXPECT_TRUE(gc->handler) << "the ad service is found on the first frame";
     ASSERT_TRUE(gc->players[0]);
@@ -86,6 +99,22 @@ TEST_F(GameplaySceneTest, ControllerFieldsPointAtObjectsNamedAfterThem) {
             ASSERT_TRUE(r.LevelObject && r.SpawnPoint);
             EXPECT_FALSE(r.LevelObject->activeSelf()) << r.LevelObject->name;
         }
+}
+
+TEST_F(GameplaySceneTest, RampButtonPlacesTheWedgeAheadWithItsSlopeTowardTheCar) {
+    load();
+    GameController* gc = GameController::instance;
+    ASSERT_TRUE(gc && gc->rampBtn);
+    ASSERT_TRUE(gc->rampBtn->getComponent<Button>()->click());
+    ASSERT_TRUE(gc->InstantiatedRamp);
+    const Transform& car = gc->players[0]->transform();
+    const Transform* wedge = gc->InstantiatedRamp->transform().find("Wedge");
+    ASSERT_TRUE(wedge);
+    const Vec3 ahead = wedge->position() - car.position();
+    EXPECT_NEAR(glm::dot(ahead, car.forward()), 20, 0.5f);
+    // The wedge rises along its own +Z: away from the car.
+    EXPECT_GT(glm::dot(wedge->forward(), car.forward()), 0.99f);
+    EXPECT_EQ(gc->RampBtnText->text, "2");
 }
 
 TEST_F(GameplaySceneTest, AChoiceOutsideTheGarageFallsBackToTheFirstVehicle) {
