@@ -8,6 +8,8 @@ pref set selectedPlayer int 0
 load Gameplay
 frames 5
 expect event Gameplay_Started
+echo Getting into it
+click EnterBtn
 echo Full throttle for three seconds
 drive Player_0 1 0 0
 wait 3

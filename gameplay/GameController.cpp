@@ -46,7 +46,11 @@ void GameController::OnDestroy() {
 void GameController::Start() {
     PlayerPrefs& prefs = world().prefs();
     ActivePlayer();
-    takeChosenVehicle();
+    // The player starts on foot beside the chosen car, which waits parked.
+    if (CarController* car = chosenVehicle()) car->canControl = false;
+    show(Rcc_cam, false);
+    show(RccCanvas, false);
+    show(TpsCanvas, true);
     const int toyCars = prefs.getInt(PrefKeys::ToyCar, 0);
     for (int i = 0; i < toyCars && size_t(i) < MissionCars.size(); ++i) show(MissionCars[i], true);
     prefs.setInt(PrefKeys::Cutscen, 1);
@@ -63,8 +67,7 @@ void GameController::Start() {
             g->interactable = true;
         }
 
-    // Pending: control_Change comes with the steering-scheme buttons.
-    callIfPresent("control_Change", prefs.getInt(PrefKeys::cotrolset, 0), IfMissing::Skip);
+    control_Change(prefs.getInt(PrefKeys::cotrolset, 0));
     if (SoundManager::instance) SoundManager::instance->playGamePlaySound();
     callIfPresent("CarJumpValue");
     invoke("TrafficOff", 1.5);

@@ -27,6 +27,11 @@ class CarController;
 class VehicleCamera;
 struct CarAxle;
 class Button;
+class Camera;
+class MiniMapCamera;
+class MiniMapRenderer;
+class MiniMapRoute;
+class Transform;
 class Image;
 class Text;
 
@@ -127,9 +132,26 @@ class GameController final : public Behaviour {
     void FadeIn();
     void TrafficOff();
 
-    // Getting out of the car and back in. The player starts in the chosen car.
-    Ref<GameObject> CharPlayer;  // the walking character
-    Ref<GameObject> Rcc_cam;     // the car's chase camera
+    // ---- switching bodies (GameController_Vehicles.cpp) -------------------------
+    // The player is on foot, in a car, on the bike or in the helicopter; the
+    // car to enter is the one the character touched (CharStats::OutPos, the
+    // vehicle package's active player vehicle).
+    static constexpr float kExitSpeedKmh = 10;      // faster than this the player stays in
+    static constexpr double kSlowDownSeconds = 1;  // the slow-down message
+    static constexpr int kNosOnEntry = 3;          // nitro given on entry with none left
+    std::vector<Ref<GameObject>> controls;  // steering sets: 0 buttons, 1 wheel, 2 tilt
+    Ref<GameObject> CharPlayer;             // the walking character
+    Ref<GameObject> TpsCanvas;
+    Ref<GameObject> Rcc_cam, RccCanvas;
+    Ref<GameObject> BikeCamera, BikeCanvas;
+    Ref<GameObject> HeliCamera, HeliCanvas;
+    Ref<cc::Camera> CharCam, CarCam, BikeCam, HeliCam;
+    Ref<MiniMapCamera> TpsMinimap, CarMiniMap, BikeMiniMap, HeliMiniMap;
+    Ref<MiniMapRenderer> MiniMap;
+    Ref<MiniMapRoute> Route;
+    Ref<GameObject> Retry_Cam;
+    Ref<GameObject> ParkingPoint;
+    Ref<GameObject> CarSpeedExit;  // "slow down" before getting out
     // The car swap: the button the prompt shows, the chase camera it checks and
     // the car it offers.
     Ref<GameObject> CarShuffle;
@@ -142,6 +164,24 @@ class GameController final : public Behaviour {
     void EnterAfterAd();
     void ExitCar();
     void ExitAfterAd();
+    void EnterBike();
+    void EnterBikeAfterAd();
+    void ExitBike();
+    void ExitBikeAfterAd();
+    void EnterHeli();
+    void EnterHeliAfterAd();
+    void ExitHeli();
+    void ExitHeliAfterAd();
+    void ActiveChar();
+    void ActiveCharFromBike();
+    void ActiveCharFromHeli();
+    void DeActiveChar();
+    void OffMesg();
+    void control_Change(int scheme);
+    void SetBehaviorType(int choice);
+    void carSwiped();
+    void SwipedAfterAd();
+    void CarPosReset();
 
     // The wooden-ramp mission, offered by its start zone.
     void AcceptMissionWoodRamp();
@@ -221,13 +261,18 @@ class GameController final : public Behaviour {
     static constexpr const char* kTickName = "GameTimer";
 
     void ActivePlayer();
-    void takeChosenVehicle();
     // Stunts: the per-axle hook of the vehicle package, added on creation.
     void hookAxles();
     void axleUpdate(CarController& car, const CarAxle& axle);
     Sequence refillRamp(float duration);
     SequenceId rampRefill_ = 0;
-    void showDriving(bool driving);
+    // The world's mission starts, pickups, speed traps and parking point, unless a
+    // side mission runs.
+    void showWorldContent(bool on);
+    // The character to `spot`, still, and active.
+    void putCharacterAt(const Transform* spot);
+    // Shows the slow-down message for a second, unless it shows already.
+    void slowDownMessage();
     void applyTiming(const Level_Data& record);
     // Switches record `index` of `list` on and every other one off.
     static void switchOnly(std::vector<Level_Data>& list, int index);

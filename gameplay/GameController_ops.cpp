@@ -3,6 +3,8 @@
 
 #include "ads/MaxSDK_Handler.h"
 #include "gameplay/GameController.h"
+#include "platform/minimap.h"
+#include "platform/rendering.h"
 #include "platform/vehicle.h"
 #include "platform/ui.h"
 
@@ -85,6 +87,24 @@ const OperationTable& GameController::operations() const {
         op("EnterAfterAd", &GC::EnterAfterAd),
         op("ExitCar", &GC::ExitCar),
         op("ExitAfterAd", &GC::ExitAfterAd),
+        op("EnterBike", &GC::EnterBike),
+        op("EnterBikeAfterAd", &GC::EnterBikeAfterAd),
+        op("ExitBike", &GC::ExitBike),
+        op("ExitBikeAfterAd", &GC::ExitBikeAfterAd),
+        op("EnterHeli", &GC::EnterHeli),
+        op("EnterHeliAfterAd", &GC::EnterHeliAfterAd),
+        op("ExitHeli", &GC::ExitHeli),
+        op("ExitHeliAfterAd", &GC::ExitHeliAfterAd),
+        op("ActiveChar", &GC::ActiveChar),
+        op("ActiveCharFromBike", &GC::ActiveCharFromBike),
+        op("ActiveCharFromHeli", &GC::ActiveCharFromHeli),
+        op("DeActiveChar", &GC::DeActiveChar),
+        op("OffMesg", &GC::OffMesg),
+        op("control_Change", &GC::control_Change),
+        op("SetBehaviorType", &GC::SetBehaviorType),
+        op("carSwiped", &GC::carSwiped),
+        op("SwipedAfterAd", &GC::SwipedAfterAd),
+        op("CarPosReset", &GC::CarPosReset),
         op("AcceptMissionWoodRamp", &GC::AcceptMissionWoodRamp),
         op("MissionAfterAd", &GC::MissionAfterAd),
         op("PlayNowWoodRamp", &GC::PlayNowWoodRamp),
@@ -206,8 +226,28 @@ void GameController::fields(FieldVisitor& f) {
     f("Traffic_Holder", Traffic_Holder);
     f("T_M", T_M);
     f("fadeDuration", fadeDuration);
+    f("controls", controls);
     f("CharPlayer", CharPlayer);
+    f("TpsCanvas", TpsCanvas);
     f("Rcc_cam", Rcc_cam);
+    f("RccCanvas", RccCanvas);
+    f("BikeCamera", BikeCamera);
+    f("BikeCanvas", BikeCanvas);
+    f("HeliCamera", HeliCamera);
+    f("HeliCanvas", HeliCanvas);
+    f("CharCam", CharCam);
+    f("CarCam", CarCam);
+    f("BikeCam", BikeCam);
+    f("HeliCam", HeliCam);
+    f("TpsMinimap", TpsMinimap);
+    f("CarMiniMap", CarMiniMap);
+    f("BikeMiniMap", BikeMiniMap);
+    f("HeliMiniMap", HeliMiniMap);
+    f("MiniMap", MiniMap);
+    f("Route", Route);
+    f("Retry_Cam", Retry_Cam);
+    f("ParkingPoint", ParkingPoint);
+    f("CarSpeedExit", CarSpeedExit);
     f("CarShuffle", CarShuffle);
     f("Camera", Camera);
     f("shiftingCar", shiftingCar);

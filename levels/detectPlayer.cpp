@@ -1,5 +1,6 @@
 #include "levels/detectPlayer.h"
 
+#include "character/CharStats.h"
 #include "character/HealthManager.h"
 #include "character/PlayerStats.h"
 #include "gameplay/GameController.h"
@@ -78,7 +79,7 @@ void detectPlayer::carShift() {
     if (mine) mine->setEnabled(true);
     PlayerStats* stats = playerStats.get();
     if (stats) stats->setEnabled(true);
-    // CharStats.instance.OutPos = playerStats: character interactions will provide CharStats.
+    if (CharStats::instance && stats) CharStats::instance->OutPos = Ref<PlayerStats>(*stats);
     if (mine) {
         VehicleSceneManager::of(world()).registerPlayer(*mine);
         mine->startEngine();

@@ -6,6 +6,7 @@
 #include "character/PlayerStats.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
+#include "content/gameplay/switching_ui.h"
 #include "content/prefabs/car_prefab.h"
 #include "content/prefabs/character_prefab.h"
 #include "content/prefabs/services_prefab.h"
@@ -77,7 +78,6 @@ void character(World& w, GameController& gc, Vec3 at) {
     camera.gameObject().transform().setParent(&walker.gameObject().transform(), true);
     gc.CharPlayer = Ref<GameObject>(walker.gameObject());
     gc.TpsCam = Ref<GameObject>(camera.gameObject());
-    walker.gameObject().setActive(false);
 }
 
 // The portable ramp. It is placed facing the car, so its wedge rises along
@@ -124,7 +124,8 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     gc.newRamp = Ref<GameObject>(portableRamp(w));
 
     vehicles(w, c, gc);
-    character(w, gc, c.levels[0].spawn.position() + Vec3(-3, 0, 0));
+    // Beside the chosen car: the player starts on foot, within reach of its door.
+    character(w, gc, c.levels[0].spawn.position() + Vec3(-1.5f, 0, 0));
     VehicleCamera& chase = prefabs::buildCarCamera(w, "Rcc_cam");
     chase.gameObject().tag = "MainCamera";
     Camera& view = *chase.gameObject().getComponent<Camera>();
@@ -132,6 +133,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     // Trees and lamps are a few pixels beyond this; the software renderer pays per draw.
     view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
+    buildSwitchingUi(w, gc);
 }
 
 }  // namespace

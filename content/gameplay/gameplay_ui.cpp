@@ -94,7 +94,6 @@ void carHud(World& w, GameObject& hud, GameController& gc) {
 
     GameObject& tps = w.createObject("MyCanvasTps", &hud.transform());
     gc.MyCanvasTps = Ref<CanvasGroup>(tps.addComponent<CanvasGroup>());
-    ui::button(w, "EnterBtn", tps, {1700, 200, 180, 90}, "ENTER", &gc, "EnterCar");
     tps.setActive(false);
 }
 

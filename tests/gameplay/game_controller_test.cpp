@@ -124,7 +124,7 @@ TEST_F(GameControllerTest, StartUpKeepsOnlyTheChosenVehicleAtTheFirstSpawnPoint)
 TEST_F(GameControllerTest, CallsByNameReportWhatIsMissingUnlessMarkedPending) {
     using IfMissing = GameController::IfMissing;
     testing::LogCapture log;
-    start();  // control_Change is pending: no word
+    start();  // every call of start-up is there: no word
     EXPECT_EQ(log.text().find("[error]"), std::string::npos) << log.text();
 
     struct Case {
@@ -137,12 +137,12 @@ TEST_F(GameControllerTest, CallsByNameReportWhatIsMissingUnlessMarkedPending) {
     const Case cases[] = {
         {"pause", {}, IfMissing::Report, true, nullptr},
         {"pause", {}, IfMissing::Skip, true, nullptr},
-        {"control_Change",
+        {"SecificPetOneMissionComplete",
          {},
          IfMissing::Report,
          false,
-         "GameController has no operation control_Change"},
-        {"control_Change", {}, IfMissing::Skip, false, nullptr},
+         "GameController has no operation SecificPetOneMissionComplete"},
+        {"SecificPetOneMissionComplete", {}, IfMissing::Skip, false, nullptr},
         {"ActiveLevelRace", std::string("two"), IfMissing::Skip, false,
          "GameController.ActiveLevelRace needs an argument"},
     };

@@ -3,6 +3,7 @@
 // catalogue no longer holds falls back to the first vehicle.
 #include <gtest/gtest.h>
 
+#include "character/CharStats.h"
 #include "character/PlayerStats.h"
 #include "content/game_scenes.h"
 #include "gameplay/GameController.h"
@@ -105,6 +106,8 @@ TEST_F(GameplaySceneTest, RampButtonPlacesTheWedgeAheadWithItsSlopeTowardTheCar)
     load();
     GameController* gc = GameController::instance;
     ASSERT_TRUE(gc && gc->rampBtn);
+    gc->EnterCar();  // the car HUD is up only in the car
+    ASSERT_TRUE(gc->inCar);
     ASSERT_TRUE(gc->rampBtn->getComponent<Button>()->click());
     ASSERT_TRUE(gc->InstantiatedRamp);
     const Transform& car = gc->players[0]->transform();
@@ -115,6 +118,36 @@ TEST_F(GameplaySceneTest, RampButtonPlacesTheWedgeAheadWithItsSlopeTowardTheCar)
     // The wedge rises along its own +Z: away from the car.
     EXPECT_GT(glm::dot(wedge->forward(), car.forward()), 0.99f);
     EXPECT_EQ(gc->RampBtnText->text, "2");
+}
+
+// The player starts on foot beside the chosen car, offered only the way in; in
+// the car the walking HUD and the character are gone, out again they are back.
+TEST_F(GameplaySceneTest, ThePlayerStartsOnFootAtTheChosenCarAndGetsIn) {
+    load();
+    GameController* gc = GameController::instance;
+    ASSERT_TRUE(gc && CharStats::instance);
+    CharStats& stats = *CharStats::instance;
+    EXPECT_FALSE(gc->inCar);
+    EXPECT_TRUE(gc->CharPlayer->activeSelf());
+    EXPECT_TRUE(gc->TpsCanvas->activeSelf());
+    EXPECT_FALSE(gc->RccCanvas->activeSelf());
+    ASSERT_TRUE(stats.OutPos);
+    EXPECT_EQ(&stats.OutPos->gameObject(), gc->players[0].get());
+    EXPECT_TRUE(stats.EnterBtn->activeSelf());
+    for (GameObject* other :
+         {stats.BikeEnterBtn.get(), stats.heliEnterBtn.get(), stats.ChangePetBtn.get()})
+        EXPECT_FALSE(other->activeSelf());
+
+    ASSERT_TRUE(stats.EnterBtn->getComponent<Button>()->click());
+    EXPECT_TRUE(gc->inCar);
+    EXPECT_FALSE(gc->CharPlayer->activeSelf());
+    EXPECT_TRUE(gc->RccCanvas->activeSelf());
+    EXPECT_FALSE(gc->TpsCanvas->activeSelf());
+
+    gc->ExitCar();
+    EXPECT_FALSE(gc->inCar);
+    EXPECT_TRUE(gc->CharPlayer->activeSelf());
+    EXPECT_TRUE(gc->TpsCanvas->activeSelf());
 }
 
 TEST_F(GameplaySceneTest, AChoiceOutsideTheGarageFallsBackToTheFirstVehicle) {
