@@ -31,6 +31,8 @@ class Camera;
 class MiniMapCamera;
 class MiniMapRenderer;
 class MiniMapRoute;
+class TrafficSpawner;
+class HudWaypointSystem;
 class Transform;
 class Image;
 class Text;
@@ -149,6 +151,8 @@ class GameController final : public Behaviour {
     Ref<MiniMapCamera> TpsMinimap, CarMiniMap, BikeMiniMap, HeliMiniMap;
     Ref<MiniMapRenderer> MiniMap;
     Ref<MiniMapRoute> Route;
+    Ref<TrafficSpawner> Spawner;          // spawns around the camera of the body in use
+    Ref<HudWaypointSystem> Shyshtem_HUd;  // measures from the body in use
     Ref<GameObject> Retry_Cam;
     Ref<GameObject> ParkingPoint;
     Ref<GameObject> CarSpeedExit;  // "slow down" before getting out
@@ -271,6 +275,8 @@ class GameController final : public Behaviour {
     void showWorldContent(bool on);
     // The character to `spot`, still, and active.
     void putCharacterAt(const Transform* spot);
+    // Traffic and the HUD waypoints follow this camera and body.
+    void followBody(const Ref<cc::Camera>& camera, Transform* body);
     // Shows the slow-down message for a second, unless it shows already.
     void slowDownMessage();
     void applyTiming(const Level_Data& record);

@@ -12,6 +12,9 @@
 #include "platform/minimap.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/rendering.h"
+#include "platform/traffic.h"
+#include "platform/waypoints.h"
 #include "platform/vehicle.h"
 #include "profile/PrefKeys.h"
 
@@ -58,6 +61,11 @@ void GameController::slowDownMessage() {
 
 void GameController::OffMesg() {
     show(CarSpeedExit, false);
+}
+
+void GameController::followBody(const Ref<cc::Camera>& camera, Transform* body) {
+    if (TrafficSpawner* traffic = Spawner.get()) traffic->mainCamera = camera;
+    if (HudWaypointSystem* waypoints = Shyshtem_HUd.get()) waypoints->setPlayer(camera.get(), body);
 }
 
 // ---- the character ----------------------------------------------------------
@@ -162,10 +170,10 @@ void GameController::EnterAfterAd() {
         stats->IsRayCasting = true;
     }
 
-    // Pending: drift scoring (Manager), the traffic spawner's and the waypoint
-    // system's cameras come with those features.
+    // Pending: drift scoring (Manager) comes with the drift feature.
     showMinimap(MiniMap.get(), CarMiniMap);
     DeActiveChar();
+    followBody(CarCam, &car->transform());
     routeFrom(Route.get(), &car->transform(), false);
 
     show(Retry_Cam, true);
@@ -222,6 +230,7 @@ void GameController::ExitAfterAd() {
 
     putCharacterAt(stats ? stats->getOutPos.get() : nullptr);
     showMinimap(MiniMap.get(), TpsMinimap);
+    followBody(CharCam, CharPlayer ? &CharPlayer->transform() : nullptr);
     if (ToyOne) routeFrom(Route.get(), CharPlayer ? &CharPlayer->transform() : nullptr, true);
 
     show(Retry_Cam, false);
@@ -250,6 +259,7 @@ void GameController::EnterBikeAfterAd() {
     bike->canControl = true;
     showMinimap(MiniMap.get(), BikeMiniMap);
     DeActiveChar();
+    followBody(BikeCam, BikeMiniMap ? &BikeMiniMap->transform() : &bike->transform());
     routeFrom(Route.get(), BikeMiniMap ? &BikeMiniMap->transform() : &bike->transform(), false);
     show(Retry_Cam, true);
     showWorldContent(true);
@@ -274,6 +284,7 @@ void GameController::ExitBikeAfterAd() {
     }
     showMinimap(MiniMap.get(), TpsMinimap);
     ActiveCharFromBike();
+    followBody(CharCam, CharPlayer ? &CharPlayer->transform() : nullptr);
     if (ToyOne) routeFrom(Route.get(), CharPlayer ? &CharPlayer->transform() : nullptr, true);
     show(Retry_Cam, true);
     showWorldContent(true);
@@ -303,6 +314,7 @@ void GameController::EnterHeliAfterAd() {
     heli->canControl = true;
     showMinimap(MiniMap.get(), HeliMiniMap);
     DeActiveChar();
+    followBody(HeliCam, HeliMiniMap ? &HeliMiniMap->transform() : &heli->transform());
     routeFrom(Route.get(), HeliMiniMap ? &HeliMiniMap->transform() : &heli->transform(), false);
     show(Retry_Cam, false);
     showWorldContent(true);
@@ -329,6 +341,7 @@ void GameController::ExitHeliAfterAd() {
     show(TpsCanvas, true);
     showMinimap(MiniMap.get(), TpsMinimap);
     ActiveCharFromHeli();
+    followBody(CharCam, CharPlayer ? &CharPlayer->transform() : nullptr);
     if (ToyOne) routeFrom(Route.get(), CharPlayer ? &CharPlayer->transform() : nullptr, true);
     show(Retry_Cam, true);
     showWorldContent(true);

@@ -5,6 +5,8 @@
 #include "gameplay/GameController.h"
 #include "platform/minimap.h"
 #include "platform/rendering.h"
+#include "platform/traffic.h"
+#include "platform/waypoints.h"
 #include "platform/vehicle.h"
 #include "platform/ui.h"
 
@@ -245,6 +247,8 @@ void GameController::fields(FieldVisitor& f) {
     f("HeliMiniMap", HeliMiniMap);
     f("MiniMap", MiniMap);
     f("Route", Route);
+    f("Spawner", Spawner);
+    f("Shyshtem_HUd", Shyshtem_HUd);
     f("Retry_Cam", Retry_Cam);
     f("ParkingPoint", ParkingPoint);
     f("CarSpeedExit", CarSpeedExit);

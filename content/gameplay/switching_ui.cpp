@@ -3,7 +3,10 @@
 #include "character/CharStats.h"
 #include "content/gameplay/ui_parts.h"
 #include "gameplay/GameController.h"
+#include "platform/rendering.h"
+#include "platform/traffic.h"
 #include "platform/ui.h"
+#include "platform/waypoints.h"
 #include "platform/vehicle.h"
 
 namespace cc {
@@ -28,6 +31,17 @@ void buildSwitchingUi(World& w, GameController& gc) {
 
     if (!gc.Camera && gc.Rcc_cam)
         if (auto* chase = gc.Rcc_cam->getComponent<VehicleCamera>()) gc.Camera = Ref<VehicleCamera>(*chase);
+    // Traffic and the HUD waypoints follow the camera of the body in use.
+    auto cameraOf = [](const Ref<GameObject>& o) {
+        cc::Camera* c = o ? o->getComponent<cc::Camera>() : nullptr;
+        return c ? Ref<cc::Camera>(*c) : Ref<cc::Camera>();
+    };
+    gc.CharCam = cameraOf(gc.TpsCam);
+    gc.CarCam = cameraOf(gc.Rcc_cam);
+    if (auto* traffic = w.findObjectOfType<TrafficSpawner>()) gc.Spawner = Ref<TrafficSpawner>(*traffic);
+    if (auto* waypoints = w.findObjectOfType<HudWaypointSystem>())
+        gc.Shyshtem_HUd = Ref<HudWaypointSystem>(*waypoints);
+
     auto& stats = character->addComponent<CharStats>();
     stats.Camera = gc.Camera;
     // One place on screen: at most one of them shows at a time.

@@ -7,6 +7,8 @@
 #include "content/prefabs/helicopter_prefab.h"
 #include "platform/bike.h"
 #include "platform/helicopter.h"
+#include "platform/rendering.h"
+#include "platform/waypoints.h"
 #include "tests/levels/levels_fixture.h"
 
 namespace cc::testing {
@@ -96,6 +98,10 @@ class SwitchingTest : public LevelsTest {
 };
 
 TEST_F(SwitchingTest, GettingIntoTheTouchedCarAndOutAgain) {
+    auto& waypoints = world.createObject("HUD").addComponent<HudWaypointSystem>();
+    gc->Shyshtem_HUd = Ref<HudWaypointSystem>(waypoints);
+    gc->CharCam = Ref<Camera>(gc->TpsCam->addComponent<Camera>());
+    gc->CarCam = Ref<Camera>(gc->Rcc_cam->addComponent<Camera>());
     gc->EnterCar();  // nothing touched: nothing to get into
     EXPECT_EQ(flags(), "");
     EXPECT_TRUE(character->activeSelf());
@@ -111,6 +117,8 @@ TEST_F(SwitchingTest, GettingIntoTheTouchedCarAndOutAgain) {
     EXPECT_FALSE(shown(carStats->BlueEnterZone));
     EXPECT_TRUE(carStats->camShake && carStats->IsRayCasting);
     EXPECT_EQ(gc->Camera->distance, 9);
+    EXPECT_EQ(waypoints.playerCamera.get(), gc->CarCam.get());
+    EXPECT_EQ(waypoints.player.get(), &car->transform());
     EXPECT_EQ(worldContent(), "shown");
     EXPECT_TRUE(shown(gc->Retry_Cam));
     EXPECT_EQ(ads.events->events().back().name, "Car_Enter_Free");
@@ -135,6 +143,8 @@ TEST_F(SwitchingTest, GettingIntoTheTouchedCarAndOutAgain) {
     EXPECT_EQ(worldContent(), "hidden");
     EXPECT_FALSE(shown(gc->Retry_Cam));
     EXPECT_EQ(ads.events->events().back().name, "Car_Exit");
+    EXPECT_EQ(waypoints.playerCamera.get(), gc->CharCam.get());
+    EXPECT_EQ(waypoints.player.get(), &character->transform());
 }
 
 TEST_F(SwitchingTest, NitroIsToppedUpToThreeOnlyWhenNoneIsLeft) {
