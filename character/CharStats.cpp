@@ -129,7 +129,8 @@ void CharStats::Forget() {
     touched_ = Ref<GameObject>();
     contacts_.clear();
     show(EnterBtn, false);
-    if (auto* vehicles = VehicleSceneManager::find(world())) vehicles->setActivePlayerVehicle(nullptr);
+    if (auto* vehicles = VehicleSceneManager::find(world()))
+        vehicles->setActivePlayerVehicle(nullptr);
     OutPos = Ref<PlayerStats>();
     HeliCopter = Ref<HelicopterController>();
     BikeCon = Ref<BikeController>();

@@ -40,13 +40,13 @@ class CharStats final : public Behaviour {
   public:
     static inline CharStats* instance = nullptr;
     static constexpr double kPetNameSeconds = 6;
-    static constexpr int kLastDogId = 4;   // ids above are cats
-    static constexpr int kNamedPets = 8;   // ids 0..7 show the name banner
+    static constexpr int kLastDogId = 4;  // ids above are cats
+    static constexpr int kNamedPets = 8;  // ids 0..7 show the name banner
 
     Ref<GameObject> EnterBtn, BikeEnterBtn, heliEnterBtn, ChangePetBtn;
-    Ref<PlayerStats> OutPos;                // the car touched, or the one driven
-    Ref<BikeController> BikeCon;            // the bike touched
-    Ref<HelicopterController> HeliCopter;   // the helicopter touched
+    Ref<PlayerStats> OutPos;               // the car touched, or the one driven
+    Ref<BikeController> BikeCon;           // the bike touched
+    Ref<HelicopterController> HeliCopter;  // the helicopter touched
     Ref<GameObject> UnlockPanel;
     // CarStatus (PlayerCarStatus) comes with the garage's unlock panel; until then a
     // car is locked when its record says so (PlayerStats::Lock).
@@ -89,7 +89,7 @@ class CharStats final : public Behaviour {
     void petMissionChecks(int id);
     void showPetName(int id);
 
-    Ref<GameObject> touched_;            // root of the thing remembered
+    Ref<GameObject> touched_;              // root of the thing remembered
     std::vector<Ref<Collider>> contacts_;  // its colliders inside the trigger
 };
 

@@ -138,11 +138,11 @@ class GameController final : public Behaviour {
     // The player is on foot, in a car, on the bike or in the helicopter; the
     // car to enter is the one the character touched (CharStats::OutPos, the
     // vehicle package's active player vehicle).
-    static constexpr float kExitSpeedKmh = 10;      // faster than this the player stays in
+    static constexpr float kExitSpeedKmh = 10;     // faster than this the player stays in
     static constexpr double kSlowDownSeconds = 1;  // the slow-down message
     static constexpr int kNosOnEntry = 3;          // nitro given on entry with none left
-    std::vector<Ref<GameObject>> controls;  // steering sets: 0 buttons, 1 wheel, 2 tilt
-    Ref<GameObject> CharPlayer;             // the walking character
+    std::vector<Ref<GameObject>> controls;         // steering sets: 0 buttons, 1 wheel, 2 tilt
+    Ref<GameObject> CharPlayer;                    // the walking character
     Ref<GameObject> TpsCanvas;
     Ref<GameObject> Rcc_cam, RccCanvas;
     Ref<GameObject> BikeCamera, BikeCanvas;

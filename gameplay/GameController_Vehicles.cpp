@@ -14,8 +14,8 @@
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/traffic.h"
-#include "platform/waypoints.h"
 #include "platform/vehicle.h"
+#include "platform/waypoints.h"
 #include "profile/PrefKeys.h"
 
 namespace cc {
@@ -250,7 +250,8 @@ void GameController::EnterBikeAfterAd() {
     BikeController* bike = CharStats::instance ? CharStats::instance->BikeCon.get() : nullptr;
     if (!bike || inCar || InBike || InHeli) return;
     if (GameObject* cam = BikeCamera.get())
-        if (auto* follow = cam->getComponent<cc::BikeCamera>()) follow->target = Ref<Transform>(bike->transform());
+        if (auto* follow = cam->getComponent<cc::BikeCamera>())
+            follow->target = Ref<Transform>(bike->transform());
     show(BikeCamera, true);
     show(BikeCanvas, true);
     show(TpsCam, false);
@@ -308,8 +309,10 @@ void GameController::EnterHeliAfterAd() {
     show(TpsCanvas, false);
     show(heli->controlPanel, true);
     if (GameObject* cam = HeliCamera.get())
-        if (auto* follow = cam->getComponent<cc::HeliCamera>()) follow->target = Ref<Transform>(heli->transform());
-    if (Rigidbody* rb = heli->rigidBody ? heli->rigidBody.get() : heli->gameObject().getComponent<Rigidbody>())
+        if (auto* follow = cam->getComponent<cc::HeliCamera>())
+            follow->target = Ref<Transform>(heli->transform());
+    if (Rigidbody* rb =
+            heli->rigidBody ? heli->rigidBody.get() : heli->gameObject().getComponent<Rigidbody>())
         rb->setIsKinematic(false);
     heli->canControl = true;
     showMinimap(MiniMap.get(), HeliMiniMap);
@@ -352,9 +355,8 @@ void GameController::ExitHeliAfterAd() {
 
 void GameController::control_Change(int scheme) {
     // Index: control set shown; the vehicle package's matching input.
-    static constexpr MobileController kInput[] = {MobileController::TouchScreen,
-                                                  MobileController::SteeringWheel,
-                                                  MobileController::Gyro};
+    static constexpr MobileController kInput[] = {
+        MobileController::TouchScreen, MobileController::SteeringWheel, MobileController::Gyro};
     if (scheme < 0 || scheme > 2) return;
     for (size_t i = 0; i < controls.size(); ++i) show(controls[i], int(i) == scheme);
     VehicleSceneManager::of(world()).mobileController = kInput[scheme];

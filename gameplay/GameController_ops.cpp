@@ -6,9 +6,9 @@
 #include "platform/minimap.h"
 #include "platform/rendering.h"
 #include "platform/traffic.h"
-#include "platform/waypoints.h"
-#include "platform/vehicle.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
+#include "platform/waypoints.h"
 
 namespace cc {
 

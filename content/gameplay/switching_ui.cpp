@@ -6,8 +6,8 @@
 #include "platform/rendering.h"
 #include "platform/traffic.h"
 #include "platform/ui.h"
-#include "platform/waypoints.h"
 #include "platform/vehicle.h"
+#include "platform/waypoints.h"
 
 namespace cc {
 
@@ -30,7 +30,8 @@ void buildSwitchingUi(World& w, GameController& gc) {
     gc.TpsCanvas = Ref<GameObject>(*tps);
 
     if (!gc.Camera && gc.Rcc_cam)
-        if (auto* chase = gc.Rcc_cam->getComponent<VehicleCamera>()) gc.Camera = Ref<VehicleCamera>(*chase);
+        if (auto* chase = gc.Rcc_cam->getComponent<VehicleCamera>())
+            gc.Camera = Ref<VehicleCamera>(*chase);
     // Traffic and the HUD waypoints follow the camera of the body in use.
     auto cameraOf = [](const Ref<GameObject>& o) {
         cc::Camera* c = o ? o->getComponent<cc::Camera>() : nullptr;
@@ -38,7 +39,8 @@ void buildSwitchingUi(World& w, GameController& gc) {
     };
     gc.CharCam = cameraOf(gc.TpsCam);
     gc.CarCam = cameraOf(gc.Rcc_cam);
-    if (auto* traffic = w.findObjectOfType<TrafficSpawner>()) gc.Spawner = Ref<TrafficSpawner>(*traffic);
+    if (auto* traffic = w.findObjectOfType<TrafficSpawner>())
+        gc.Spawner = Ref<TrafficSpawner>(*traffic);
     if (auto* waypoints = w.findObjectOfType<HudWaypointSystem>())
         gc.Shyshtem_HUd = Ref<HudWaypointSystem>(*waypoints);
 
@@ -46,14 +48,14 @@ void buildSwitchingUi(World& w, GameController& gc) {
     stats.Camera = gc.Camera;
     // One place on screen: at most one of them shows at a time.
     const Rect at{1700, 200, 180, 90};
-    stats.EnterBtn =
-        Ref<GameObject>(hidden(ui::button(w, "EnterBtn", *tps, at, "ENTER", &gc, "EnterCar").gameObject()));
+    stats.EnterBtn = Ref<GameObject>(
+        hidden(ui::button(w, "EnterBtn", *tps, at, "ENTER", &gc, "EnterCar").gameObject()));
     stats.BikeEnterBtn = Ref<GameObject>(
         hidden(ui::button(w, "BikeEnterBtn", *tps, at, "RIDE", &gc, "EnterBike").gameObject()));
     stats.heliEnterBtn = Ref<GameObject>(
         hidden(ui::button(w, "heliEnterBtn", *tps, at, "FLY", &gc, "EnterHeli").gameObject()));
-    stats.ChangePetBtn = Ref<GameObject>(
-        hidden(ui::button(w, "ChangePetBtn", *tps, at, "TAKE PET", &stats, "ChangePet").gameObject()));
+    stats.ChangePetBtn = Ref<GameObject>(hidden(
+        ui::button(w, "ChangePetBtn", *tps, at, "TAKE PET", &stats, "ChangePet").gameObject()));
 
     GameObject* hud = tps->transform().parent() ? &tps->transform().parent()->gameObject() : tps;
     GameObject& banner = ui::panel(w, "PetName", *hud, {710, 140, 500, 90}, kBanner, false);

@@ -43,7 +43,8 @@ class SwitchingTest : public LevelsTest {
             *field = Ref<GameObject>(panel(name));
             (*field)->setActive(on);
         }
-        for (int i = 0; i < 3; ++i) gc->controls.emplace_back(panel("controls" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i)
+            gc->controls.emplace_back(panel("controls" + std::to_string(i)));
         gc->Camera = Ref<VehicleCamera>(prefabs::buildCarCamera(world));
 
         prefabs::CarOptions parked;
@@ -230,8 +231,9 @@ TEST_F(SwitchingTest, SteeringSchemeAndHandlingPresetTakeOnlyKnownChoices) {
         int id;
         MobileController input;
     };
-    for (Scheme s : {Scheme{0, MobileController::TouchScreen},
-                     Scheme{1, MobileController::SteeringWheel}, Scheme{2, MobileController::Gyro}}) {
+    for (Scheme s :
+         {Scheme{0, MobileController::TouchScreen}, Scheme{1, MobileController::SteeringWheel},
+          Scheme{2, MobileController::Gyro}}) {
         SCOPED_TRACE(s.id);
         gc->control_Change(s.id);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(shown(gc->controls[size_t(i)]), i == s.id);
