@@ -53,6 +53,18 @@ void CharStats::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void CharStats::OnEnable() {
+    // What stood in the trigger when the character went away may have moved
+    // off since; the physics reports what is there now as new contacts.
+    contacts_.clear();
+    settleSteps_ = 2;
+}
+
+void CharStats::FixedUpdate() {
+    // Runs before each step: the second call follows the first step's contacts.
+    if (settleSteps_ > 0 && --settleSteps_ == 0 && touched_ && contacts_.empty()) Forget();
+}
+
 void CharStats::showOnly(const Ref<GameObject>& button) {
     for (const Ref<GameObject>* b : {&EnterBtn, &BikeEnterBtn, &heliEnterBtn, &ChangePetBtn})
         show(*b, b == &button);

@@ -8,7 +8,9 @@
 // or a start zone that the trigger leaves while the character still stands at
 // a car must not make it forget the car; a deactivated or destroyed object
 // sends no leave, so a remembered thing that is gone is dropped at the next
-// leave of anything.
+// leave of anything. The character itself is deactivated in a vehicle: when
+// it comes back its contacts are counted afresh, and a thing it no longer
+// touches is forgotten after the first physics step.
 #include <string>
 #include <vector>
 
@@ -63,6 +65,8 @@ class CharStats final : public Behaviour {
     Ref<MaxSDK_Handler> handler;  // found on the first frame
 
     void Start() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
@@ -91,6 +95,7 @@ class CharStats final : public Behaviour {
 
     Ref<GameObject> touched_;              // root of the thing remembered
     std::vector<Ref<Collider>> contacts_;  // its colliders inside the trigger
+    int settleSteps_ = 0;  // physics steps until the contacts after an activation are known
 };
 
 }  // namespace cc

@@ -172,6 +172,32 @@ TEST_F(CharStatsTest, OnlyTheThingRememberedLeavingForgetsIt) {
     EXPECT_EQ(buttons(), "0001");
 }
 
+// The character is deactivated in a vehicle and put down elsewhere: its old
+// contacts sent no leave and must not hold the car.
+TEST_F(CharStatsTest, BackFromAVehicleOnlyWhatItTouchesNowCounts) {
+    walkTo({-1.5f, 0, 20});
+    ASSERT_EQ(stats->OutPos.get(), carStats);
+    character->setActive(false);
+    frames(2);
+    EXPECT_EQ(stats->OutPos.get(), carStats);  // no leave while away
+
+    // Put down at the car's rear corner: only part of it still touched.
+    moveTo(*character, {-1.5f, 0, 18.2f});
+    character->setActive(true);
+    frames(3);
+    EXPECT_EQ(stats->OutPos.get(), carStats);
+    EXPECT_EQ(buttons(), "1000");
+    walkTo({0, 0, 80});
+    EXPECT_TRUE(forgotten());
+
+    walkTo({-1.5f, 0, 20});
+    character->setActive(false);
+    moveTo(*character, {0, 0, 60});  // put down far from it
+    character->setActive(true);
+    frames(3);
+    EXPECT_TRUE(forgotten());
+}
+
 TEST_F(CharStatsTest, APetMetInTheWorldJoinsAndShowsItsNameForSixSeconds) {
     struct Case {
         int id;
