@@ -62,6 +62,14 @@ void buildSwitchingUi(World& w, GameController& gc) {
     stats.PetName = Ref<GameObject>(banner);
     stats._Name = Ref<Text>(ui::label(w, "_Name", banner, {0, 0, 500, 90}, "", 44));
 
+    // A locked car touched in the world: unlock it for this scene, or walk on.
+    GameObject& unlock = ui::panel(w, "UnlockPanel", *hud, {660, 300, 600, 300}, kBanner, false);
+    ui::label(w, "Title", unlock, {0, 20, 600, 80}, "LOCKED CAR", 48);
+    ui::button(w, "UnlockBtn", unlock, {40, 170, 300, 90}, "UNLOCK (VIDEO)", &stats,
+               "UnlockThroughAD");
+    ui::button(w, "BackBtn", unlock, {380, 170, 180, 90}, "BACK", &stats, "CarBuyBack");
+    stats.UnlockPanel = Ref<GameObject>(unlock);
+
     GameObject& slow = ui::panel(w, "CarSpeedExit", *hud, {660, 240, 600, 90}, kBanner, false);
     ui::label(w, "Text", slow, {0, 0, 600, 90}, "SLOW DOWN TO GET OUT", 40);
     gc.CarSpeedExit = Ref<GameObject>(slow);

@@ -135,8 +135,9 @@ TEST_F(GameplaySceneTest, ThePlayerStartsOnFootAtTheChosenCarAndGetsIn) {
     EXPECT_EQ(&stats.OutPos->gameObject(), gc->players[0].get());
     EXPECT_TRUE(stats.EnterBtn->activeSelf());
     for (GameObject* other :
-         {stats.BikeEnterBtn.get(), stats.heliEnterBtn.get(), stats.ChangePetBtn.get()})
-        EXPECT_FALSE(other->activeSelf());
+         {stats.BikeEnterBtn.get(), stats.heliEnterBtn.get(), stats.ChangePetBtn.get(),
+          stats.UnlockPanel.get(), stats.PetName.get(), gc->CarSpeedExit.get()})
+        EXPECT_FALSE(other->activeSelf()) << other->path();
 
     ASSERT_TRUE(stats.EnterBtn->getComponent<Button>()->click());
     EXPECT_TRUE(gc->inCar);
