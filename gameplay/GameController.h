@@ -4,9 +4,14 @@
 // dialogs, the level reward and its video increase, pause, and the ways out
 // of the scene. Reached through `instance`.
 //
-// Operations of later features that this flow calls (control_Change on this
-// class, MissionBack of AutoAdWithSpin) run when some behaviour offers them and
-// are skipped otherwise; each such call says which feature will provide it.
+// Operations of later features that this flow calls (MissionBack of
+// AutoAdWithSpin) run when some behaviour offers them and are skipped
+// otherwise; each such call says which feature will provide it.
+//
+// Switching bodies (GameController_Vehicles.cpp): on foot, in a car, on the
+// bike or in the helicopter, with the cameras, HUDs, minimap, traffic and
+// waypoints following the body in use; the steering scheme, the handling
+// preset, the car swap and the car reset.
 //
 // Stunts and boosts (GameController_Stunts.cpp): air-time coins from the
 // vehicle package's per-axle hook, the nitro and jump counters, the car jump,
