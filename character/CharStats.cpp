@@ -212,7 +212,7 @@ void CharStats::ChangePet() {
 
 void CharStats::ChangePetMobile(int k) {
     L = k;
-    if (MaxSDK_Handler* ads = handler.get()) ads->ShowRewardedAd([this] { bTNcLICK(); });
+    if (MaxSDK_Handler* ads = handler.get()) ads->ShowRewardedAd(bindOperation(*this, "bTNcLICK"));
     world().analytics().logEvent("Pet_Changed_By_Mbl");
 }
 

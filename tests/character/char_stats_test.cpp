@@ -241,8 +241,15 @@ TEST_F(CharStatsTest, APetFromThePhoneComesOnlyWithTheVideoAndLeavesTheWorldPets
     EXPECT_TRUE(shown(stats->Pets[3]));
     EXPECT_EQ(eventNames(), std::vector<std::string>{"Pet_Changed_By_Mbl"});
 
+    // With an ad the pet comes when the reward is reported, not at the request.
+    auto& service = world.createObject("Ads").addComponent<MaxSDK_Handler>();
+    service.AndroidAdmob_ID.RewardadUnitId = "unit-rewarded";
+    stats->handler = Ref<MaxSDK_Handler>(service);
+    seconds(0.7);  // an ad is loaded by now
     ads.events->clear();
-    ASSERT_EQ(stats->call("bTNcLICK"), "");  // the reward callback
+    ASSERT_EQ(stats->call("ChangePetMobile", 6), "");
+    EXPECT_FALSE(shown(stats->Pets[6]));
+    seconds(1.2);
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(shown(stats->Pets[size_t(i)]), i == 6) << i;
         EXPECT_EQ(shown(stats->Pets_btn[size_t(i)]), i == 6) << i;
@@ -251,7 +258,9 @@ TEST_F(CharStatsTest, APetFromThePhoneComesOnlyWithTheVideoAndLeavesTheWorldPets
     EXPECT_FALSE(shown(stats->pHONE));
     EXPECT_TRUE(shown(stats->PetName));
     EXPECT_EQ(stats->_Name->text, "Name6");
-    EXPECT_EQ(eventNames(), std::vector<std::string>{"Pet_Mbl_NameName6"});
+    const std::vector<std::string> sent = eventNames();  // the ad's own reports in between
+    EXPECT_EQ(sent.front(), "Pet_Changed_By_Mbl");
+    EXPECT_EQ(sent.back(), "Pet_Mbl_NameName6");
 }
 
 }  // namespace
