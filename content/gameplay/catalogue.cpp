@@ -210,7 +210,7 @@ void readWater(JsonReader& r, const Json& doc, GameplayCatalogue& c) {
 }
 
 ParkedCarEntry readParkedCar(JsonReader& r, const Json& j, const std::string& path,
-                            size_t vehicles) {
+                             size_t vehicles) {
     ParkedCarEntry car;
     if (!r.object(j, path, {"vehicle", "at", "heading", "locked", "missionCar"})) return car;
     car.vehicle = -1;
@@ -361,9 +361,8 @@ std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::pa
     if (!parseLevels(*levelsText, levelsFile.string(), c, error)) return std::nullopt;
     const auto placementsFile = dir / "placements.json";
     auto placementsText = readSettingsFile(placementsFile, error);
-    if (!placementsText ||
-        !parsePlacements(*placementsText, placementsFile.string(), c.players.size(), c.placements,
-                         error))
+    if (!placementsText || !parsePlacements(*placementsText, placementsFile.string(),
+                                            c.players.size(), c.placements, error))
         return std::nullopt;
     return c;
 }

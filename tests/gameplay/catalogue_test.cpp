@@ -160,8 +160,7 @@ TEST(GameplayCatalogue, RejectsBadVehicles) {
 // Around what is bad, the rest of a valid placements file.
 std::string placements(const std::string& groups, const std::string& rest = "") {
     return R"({"vehicleGroups": )" + groups +
-           R"(, "bike": {"at": [0, 0]}, "helicopter": {"at": [10, 0], "heading": 90})" + rest +
-           "}";
+           R"(, "bike": {"at": [0, 0]}, "helicopter": {"at": [10, 0], "heading": 90})" + rest + "}";
 }
 constexpr const char* kGroup = R"([{"at": [0, 0], "size": [20, 20], "cars": [)";
 
@@ -206,14 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlacements{"car without a vehicle",
                       placements(std::string(kGroup) + R"({"at": [0, 0]}]}])"),
                       "vehicleGroups[0].cars[0].vehicle\" is missing"},
-        BadPlacements{"car outside its zone",
-                      placements(std::string(kGroup) +
-                                 R"({"vehicle": 0, "at": [0, 0]}, {"vehicle": 1, "at": [11, 0]}]}])"),
-                      "vehicleGroups[0].cars[1].at\" is outside its group's zone"},
-        BadPlacements{"lock not a flag",
-                      placements(std::string(kGroup) +
-                                 R"({"vehicle": 0, "at": [0, 0], "locked": 1}]}])"),
-                      "vehicleGroups[0].cars[0].locked"},
+        BadPlacements{
+            "car outside its zone",
+            placements(std::string(kGroup) +
+                       R"({"vehicle": 0, "at": [0, 0]}, {"vehicle": 1, "at": [11, 0]}]}])"),
+            "vehicleGroups[0].cars[1].at\" is outside its group's zone"},
+        BadPlacements{
+            "lock not a flag",
+            placements(std::string(kGroup) + R"({"vehicle": 0, "at": [0, 0], "locked": 1}]}])"),
+            "vehicleGroups[0].cars[0].locked"},
         BadPlacements{"a run of one checkpoint",
                       placements("[]", R"(, "checkpoints": [{"at": [0, 0]}])"),
                       "\"checkpoints\" must hold at least two"},
@@ -231,10 +231,11 @@ TEST(GameplayCatalogue, ReadsPlacements) {
     Placements p;
     std::string error;
     ASSERT_TRUE(parsePlacements(
-        placements(std::string(kGroup) +
-                       R"({"vehicle": 2, "at": [-10, 10], "heading": 90, "locked": true},
+        placements(
+            std::string(kGroup) +
+                R"({"vehicle": 2, "at": [-10, 10], "heading": 90, "locked": true},
                           {"vehicle": 0, "at": [5, 0], "missionCar": true}]}])",
-                   R"(, "checkpoints": [{"at": [1, 2]}, {"at": [3, 4]}], "pets": [{"at": [7, 8]}])"),
+            R"(, "checkpoints": [{"at": [1, 2]}, {"at": [3, 4]}], "pets": [{"at": [7, 8]}])"),
         "placements.json", 3, p, error))
         << error;
     ASSERT_EQ(p.vehicleGroups.size(), 1u);
