@@ -8,6 +8,7 @@
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
 #include "content/gameplay/parked_cars.h"
+#include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
 #include "content/prefabs/car_prefab.h"
 #include "content/prefabs/character_prefab.h"
@@ -92,6 +93,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     gc.playableWOODRAMPLevels = c.playableWOODRAMPLevels;
 
     const GameplayUi ui = buildGameplayUi(w, gc);
+    buildCarCondition(w, *ui.hud, *ui.dialogs, gc);
     GameplayLevels levels = buildLevels(w, c, ui);
     gc.levels = std::move(levels.levels);
     gc.Race_Levels = std::move(levels.Race_Levels);
