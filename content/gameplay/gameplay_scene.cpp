@@ -7,6 +7,7 @@
 #include "content/gameplay/car_record.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
+#include "content/gameplay/minimap_ui.h"
 #include "content/gameplay/parked_cars.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
@@ -119,8 +120,9 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);
-    buildWorldVehicles(w, c.placements);
+    const WorldVehicles rides = buildWorldVehicles(w, c.placements);
     buildPets(w, c.placements);
+    buildMinimap(w, *ui.hud, gc, rides);
 }
 
 }  // namespace

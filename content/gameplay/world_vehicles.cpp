@@ -18,7 +18,7 @@ Quat yaw(float degrees) {
 
 }  // namespace
 
-void buildWorldVehicles(World& w, const Placements& p) {
+WorldVehicles buildWorldVehicles(World& w, const Placements& p) {
     BikeController& bike = prefabs::spawnBike(w, "Bike", p.bike.position(), yaw(p.bike.heading));
     bike.canControl = false;  // parked, brakes on
     bike.gameObject().tag = "Bike";
@@ -32,6 +32,7 @@ void buildWorldVehicles(World& w, const Placements& p) {
     heli.canControl = false;
     heli.gameObject().tag = "Heli";
     prefabs::buildHeliCamera(w, "HeliCamera", &heli.transform()).gameObject().setActive(false);
+    return {&bike.gameObject(), &heli.gameObject()};
 }
 
 void buildPets(World& w, const Placements& p) {

@@ -6,7 +6,12 @@
 
 namespace cc {
 
-void buildWorldVehicles(World& w, const Placements& p);
+struct WorldVehicles {
+    GameObject* bike = nullptr;
+    GameObject* helicopter = nullptr;
+};
+
+WorldVehicles buildWorldVehicles(World& w, const Placements& p);
 void buildPets(World& w, const Placements& p);
 
 }  // namespace cc

@@ -1,6 +1,7 @@
 // The gameplay scene's car HUD: driving buttons the input reader reads, the
 // nitro wired to the throttle and its gauge, the brake lighting the driven
-// car's brake lights, and the car-condition panels reaching HealthManager.
+// car's brake lights, the car-condition panels reaching HealthManager, and
+// the minimap with a camera per body, only the driven car's drawing.
 #include <gtest/gtest.h>
 
 #include "character/HealthManager.h"
@@ -8,6 +9,7 @@
 #include "content/game_scenes.h"
 #include "gameplay/GameController.h"
 #include "platform/engine.h"
+#include "platform/minimap.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
@@ -98,6 +100,34 @@ TEST_F(VehicleHudSceneTest, CarConditionPanelsReachTheHealthManager) {
                     ->click());
     EXPECT_FALSE(health->RepairPanel->activeSelf());
     EXPECT_TRUE(health->failPanel->activeSelf());
+}
+
+TEST_F(VehicleHudSceneTest, MinimapHasACameraPerBodyAndShowsTheDrivenCars) {
+    GameController* gc = GameController::instance;
+    ASSERT_TRUE(gc && gc->players[0] && gc->CharPlayer);
+    GameObject* frame = world.find("Hud/MiniMap");
+    ASSERT_TRUE(frame);
+    auto* renderer = frame->getComponent<MiniMapRenderer>();
+    ASSERT_TRUE(renderer && renderer->mapImage);
+    EXPECT_EQ(renderer->mapImage->sprite, "minimap");
+    MiniMapCamera* shown = renderer->shownMap();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->transform().parent(), &gc->players[0]->transform());
+
+    int drawing = 0;
+    for (GameObject* body : {gc->players[0].get(), world.find("Bike"), world.find("Helicopter"),
+                             gc->CharPlayer.get()}) {
+        ASSERT_TRUE(body);
+        SCOPED_TRACE(body->name);
+        Transform* anchor = body->transform().find("MiniMapCamera");
+        ASSERT_TRUE(anchor);
+        auto* map = anchor->gameObject().getComponent<MiniMapCamera>();
+        ASSERT_TRUE(map);
+        if (map->camera() && map->camera()->enabled()) ++drawing;
+    }
+    EXPECT_EQ(drawing, 1) << "only the shown map's camera draws";
+    ASSERT_TRUE(shown->camera());
+    EXPECT_TRUE(shown->camera()->enabled());
 }
 
 }  // namespace
