@@ -110,24 +110,41 @@ TEST_F(VehicleHudSceneTest, MinimapHasACameraPerBodyAndShowsTheDrivenCars) {
     auto* renderer = frame->getComponent<MiniMapRenderer>();
     ASSERT_TRUE(renderer && renderer->mapImage);
     EXPECT_EQ(renderer->mapImage->sprite, "minimap");
-    MiniMapCamera* shown = renderer->shownMap();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->transform().parent(), &gc->players[0]->transform());
 
+    struct Body {
+        std::string map;
+        GameObject* body;
+    };
     int drawing = 0;
-    for (GameObject* body : {gc->players[0].get(), world.find("Bike"), world.find("Helicopter"),
-                             gc->CharPlayer.get()}) {
-        ASSERT_TRUE(body);
-        SCOPED_TRACE(body->name);
-        Transform* anchor = body->transform().find("MiniMapCamera");
+    for (const Body& b :
+         {Body{"CarMiniMap", gc->players[0].get()}, Body{"Bike/BikeMiniMap", world.find("Bike")},
+          Body{"Helicopter/HeliMiniMap", world.find("Helicopter")},
+          Body{"TpsMinimap", gc->CharPlayer.get()}}) {
+        SCOPED_TRACE(b.map);
+        ASSERT_TRUE(b.body);
+        // The character is off while the player drives: look below it.
+        GameObject* anchor = b.map == "TpsMinimap" ? &b.body->transform().find(b.map)->gameObject()
+                                                   : world.find(b.map);
         ASSERT_TRUE(anchor);
-        auto* map = anchor->gameObject().getComponent<MiniMapCamera>();
+        auto* map = anchor->getComponent<MiniMapCamera>();
         ASSERT_TRUE(map);
+        if (b.map == "CarMiniMap") {
+            EXPECT_EQ(renderer->shownMap(), map);
+            EXPECT_EQ(map->target.get(), &b.body->transform());
+        }
         if (map->camera() && map->camera()->enabled()) ++drawing;
     }
     EXPECT_EQ(drawing, 1) << "only the shown map's camera draws";
-    ASSERT_TRUE(shown->camera());
-    EXPECT_TRUE(shown->camera()->enabled());
+
+    // The car's map follows the car.
+    Transform& driven = gc->players[0]->transform();
+    gc->players[0]->getComponent<CarController>()->transport(driven.position() + Vec3(30, 0, -10),
+                                                             driven.rotation(), false);
+    frames(5);
+    const Vec3 car = gc->players[0]->transform().position();
+    const Vec3 anchor = world.find("CarMiniMap")->transform().position();
+    EXPECT_NEAR(anchor.x, car.x, 0.01f);
+    EXPECT_NEAR(anchor.z, car.z, 0.01f);
 }
 
 }  // namespace
