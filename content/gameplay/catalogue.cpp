@@ -209,6 +209,46 @@ void readWater(JsonReader& r, const Json& doc, GameplayCatalogue& c) {
     }
 }
 
+ParkedCarEntry readParkedCar(JsonReader& r, const Json& j, const std::string& path,
+                             size_t vehicles) {
+    ParkedCarEntry car;
+    if (!r.object(j, path, {"vehicle", "at", "heading", "locked", "missionCar"})) return car;
+    car.vehicle = -1;
+    r.integer(j, path, "vehicle", car.vehicle, 0, int(vehicles) - 1, true);
+    pose(r, j, path, "at", car.pose);
+    r.flag(j, path, "locked", car.locked);
+    r.flag(j, path, "missionCar", car.missionCar);
+    return car;
+}
+
+void readVehicleGroups(JsonReader& r, const Json& doc, size_t vehicles, Placements& p) {
+    const Json* items = list(r, doc, "vehicleGroups", false);
+    for (size_t i = 0; items && r.ok() && i < items->size(); ++i) {
+        const Json& j = (*items)[i];
+        const std::string path = at("vehicleGroups", i);
+        if (!r.object(j, path, {"at", "size", "cars"})) return;
+        VehicleGroupEntry g;
+        vec2(r, j, path, "at", g.at, true);
+        vec2(r, j, path, "size", g.size, true, 400, true);
+        if (!r.ok()) return;
+        auto cars = j.find("cars");
+        if (cars == j.end() || !cars->is_array() || cars->empty()) {
+            r.fail(JsonReader::join(path, "cars"), "must be a list of at least one car");
+            return;
+        }
+        for (size_t k = 0; r.ok() && k < cars->size(); ++k) {
+            const std::string carPath = JsonReader::join(path, at("cars", k));
+            ParkedCarEntry car = readParkedCar(r, (*cars)[k], carPath, vehicles);
+            // Only the zone wakes a parked car: one outside it would sleep for good.
+            const Vec2 off = glm::abs(car.pose.at - g.at);
+            if (r.ok() && (off.x > g.size.x / 2 || off.y > g.size.y / 2))
+                r.fail(JsonReader::join(carPath, "at"), "is outside its group's zone");
+            g.cars.push_back(car);
+        }
+        p.vehicleGroups.push_back(std::move(g));
+    }
+}
+
 bool parseDocument(const std::string& text, const std::string& source, Json& doc,
                    std::string& error) {
     auto parsed = parseJsonDocument(text, source, error);
@@ -271,6 +311,42 @@ bool parseLevels(const std::string& text, const std::string& source, GameplayCat
     return r.ok();
 }
 
+bool parsePlacements(const std::string& text, const std::string& source, size_t vehicles,
+                     Placements& p, std::string& error) {
+    Json doc;
+    if (!parseDocument(text, source, doc, error)) return false;
+    JsonReader r(source, error);
+    if (!r.object(doc, "", {"vehicleGroups", "checkpoints", "bike", "helicopter", "pets"}))
+        return false;
+    readVehicleGroups(r, doc, vehicles, p);
+    if (const Json* points = list(r, doc, "checkpoints", false)) {
+        if (points->size() < 2) r.fail("checkpoints", "must hold at least two points (a run)");
+        for (size_t i = 0; r.ok() && i < points->size(); ++i) {
+            Vec2 point{0.0f};
+            if (r.object((*points)[i], at("checkpoints", i), {"at"}))
+                vec2(r, (*points)[i], at("checkpoints", i), "at", point, true);
+            p.checkpoints.push_back(point);
+        }
+    }
+    for (auto [key, out] : {std::pair{"bike", &p.bike}, std::pair{"helicopter", &p.helicopter}}) {
+        if (!r.ok()) break;
+        auto it = doc.find(key);
+        if (it == doc.end()) {
+            r.fail(key, "is missing");
+            break;
+        }
+        if (r.object(*it, key, {"at", "heading"})) pose(r, *it, key, "at", *out);
+    }
+    const Json* pets = list(r, doc, "pets", false);
+    for (size_t i = 0; pets && r.ok() && i < pets->size(); ++i) {
+        GroundPose pet;
+        if (r.object((*pets)[i], at("pets", i), {"at", "heading"}))
+            pose(r, (*pets)[i], at("pets", i), "at", pet);
+        p.pets.push_back(pet);
+    }
+    return r.ok();
+}
+
 std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::path& dir,
                                                        std::string& error) {
     const auto playersFile = dir / "players.json", levelsFile = dir / "levels.json";
@@ -283,6 +359,11 @@ std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::pa
     if (!players) return std::nullopt;
     c.players = std::move(*players);
     if (!parseLevels(*levelsText, levelsFile.string(), c, error)) return std::nullopt;
+    const auto placementsFile = dir / "placements.json";
+    auto placementsText = readSettingsFile(placementsFile, error);
+    if (!placementsText || !parsePlacements(*placementsText, placementsFile.string(),
+                                            c.players.size(), c.placements, error))
+        return std::nullopt;
     return c;
 }
 

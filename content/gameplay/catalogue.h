@@ -1,8 +1,9 @@
 #pragma once
 // The gameplay scene's catalogues: the garage's vehicles in garage order
 // (content/data/players.json) and the levels of every mode with the start
-// zones that offer them and the water (content/data/levels.json). Both are
-// checked as a whole when read; an error names the file and the entry.
+// zones that offer them and the water (content/data/levels.json), and the
+// vehicles and pets placed in the world (content/data/placements.json). Each
+// is checked as a whole when read; an error names the file and the entry.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,6 +61,28 @@ struct WaterEntry {
     GroundPose respawn;
 };
 
+// content/data/placements.json: what waits in the world for the player.
+struct ParkedCarEntry {
+    int vehicle = 0;  // index into the garage's vehicles: its build and paint
+    GroundPose pose;
+    bool locked = false;
+    bool missionCar = false;
+};
+
+// Parked cars asleep until the player enters the zone around them.
+struct VehicleGroupEntry {
+    Vec2 at{0.0f};
+    Vec2 size{30.0f, 30.0f};
+    std::vector<ParkedCarEntry> cars;
+};
+
+struct Placements {
+    std::vector<VehicleGroupEntry> vehicleGroups;
+    std::vector<Vec2> checkpoints;  // one run, taken in this order
+    GroundPose bike, helicopter;
+    std::vector<GroundPose> pets;
+};
+
 struct GameplayCatalogue {
     std::vector<VehicleEntry> players;
     int playableLevels = 1;
@@ -67,6 +90,7 @@ struct GameplayCatalogue {
     std::vector<LevelEntry> levels, Race_Levels, MegaRams_Levels, WoodRamp_Levels;
     std::vector<StartZoneEntry> startZones;
     std::vector<WaterEntry> water;
+    Placements placements;
 };
 
 // `source` names the text in errors.
@@ -76,7 +100,10 @@ std::optional<std::vector<VehicleEntry>> parsePlayers(const std::string& text,
 // Fills everything but `players`.
 bool parseLevels(const std::string& text, const std::string& source, GameplayCatalogue& out,
                  std::string& error);
-// Both files of `dir`.
+// `vehicles` is the size of the garage, which parked cars index.
+bool parsePlacements(const std::string& text, const std::string& source, size_t vehicles,
+                     Placements& out, std::string& error);
+// Every file of `dir`.
 std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::path& dir,
                                                        std::string& error);
 // The copies in the source tree: content/data.

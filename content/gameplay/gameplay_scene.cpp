@@ -4,9 +4,14 @@
 
 #include "ads/MaxSDK_Handler.h"
 #include "character/PlayerStats.h"
+#include "content/gameplay/car_record.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
 #include "content/gameplay/switching_ui.h"
+#include "content/gameplay/minimap_ui.h"
+#include "content/gameplay/parked_cars.h"
+#include "content/gameplay/vehicle_hud_ui.h"
+#include "content/gameplay/world_vehicles.h"
 #include "content/prefabs/car_prefab.h"
 #include "content/prefabs/character_prefab.h"
 #include "content/prefabs/services_prefab.h"
@@ -24,25 +29,6 @@ namespace {
 
 constexpr const char* kPlayersFile = "players.json";
 
-// The scene objects a car record points at. The garage's cars belong to the
-// player: their lock marker stays hidden.
-void carRecordParts(World& w, GameObject& car, PlayerStats& stats) {
-    if (Transform* body = car.transform().find("Body"))
-        stats.myBody = Ref<MeshRenderer>(body->gameObject().getComponent<MeshRenderer>());
-    stats.BrakLightIndex = 1;  // the prefab's material 1
-    if (Transform* exit = car.transform().find("ExitPoint")) stats.getOutPos = Ref<Transform>(exit);
-    auto part = [&](const char* name, Vec3 local, bool active) -> GameObject& {
-        GameObject& o = w.createObject(name, &car.transform());
-        o.transform().setLocalPosition(local);
-        o.setActive(active);
-        return o;
-    };
-    stats.CarUnlockObj = Ref<GameObject>(part("CarUnlockObj", {0, 2.2f, 0}, false));
-    stats.EngineSound = Ref<GameObject>(part("EngineSound", {0, 0.6f, 1.6f}, false));
-    stats.BlueEnterZone = Ref<GameObject>(part("BlueEnterZone", {-1.6f, 0, 0}, true));
-    stats.sp = Ref<Transform>(part("SpawnPoint", {0, 0, 6}, true).transform());
-}
-
 // The garage's vehicles wait in a row beside the start; start-up keeps the chosen one.
 void vehicles(World& w, const GameplayCatalogue& c, GameController& gc) {
     GameObject& garage = w.createObject("Players");
@@ -54,9 +40,7 @@ void vehicles(World& w, const GameplayCatalogue& c, GameController& gc) {
                               Quat(1, 0, 0, 0), &garage.transform(), options);
         auto& stats = car.gameObject().addComponent<PlayerStats>();
         stats.Car_Id = int(i);
-        // The controller finds its body when it wakes; the scene is still being built.
-        if (auto* body = car.gameObject().getComponent<Rigidbody>())
-            stats.Rigidbody1 = Ref<Rigidbody>(*body);
+        // The garage's cars belong to the player: no lock marker.
         carRecordParts(w, car.gameObject(), stats);
         gc.players.emplace_back(car.gameObject());
     }
@@ -110,6 +94,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     gc.playableWOODRAMPLevels = c.playableWOODRAMPLevels;
 
     const GameplayUi ui = buildGameplayUi(w, gc);
+    buildCarCondition(w, *ui.hud, *ui.dialogs, gc);
     GameplayLevels levels = buildLevels(w, c, ui);
     gc.levels = std::move(levels.levels);
     gc.Race_Levels = std::move(levels.Race_Levels);
@@ -134,6 +119,12 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     buildSwitchingUi(w, gc);
+
+    buildParkedCars(w, c, gc, chase);
+    buildCheckpointRun(w, c.placements);
+    const WorldVehicles rides = buildWorldVehicles(w, c.placements);
+    buildPets(w, c.placements);
+    buildMinimap(w, *ui.hud, gc, rides);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "content/gameplay/gameplay_ui.h"
 
 #include "content/gameplay/ui_parts.h"
+#include "content/gameplay/vehicle_hud_ui.h"
 #include "frontend/LoadScene.h"
 #include "gameplay/GameController.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "profile/CashUpdate.h"
+#include "vehicle_hud/TouchButtonController.h"
 
 namespace cc {
 
@@ -13,13 +15,6 @@ namespace {
 
 constexpr Color kPanel{0.05f, 0.07f, 0.12f, 0.88f};
 constexpr Color kBanner{0.0f, 0.0f, 0.0f, 0.0f};
-
-ButtonPedal& pedal(World& w, const std::string& name, GameObject& parent, Rect rect,
-                   const std::string& caption) {
-    Button& b = ui::button(w, name, parent, rect, caption);
-    b.gameObject().getComponent<Image>()->color = {0.1f, 0.1f, 0.1f, 0.55f};
-    return b.gameObject().addComponent<ButtonPedal>();
-}
 
 // The jump and ramp buttons with their counters, and the air-time readout.
 void stunts(World& w, GameObject& car, GameController& gc) {
@@ -77,16 +72,7 @@ void speedPanels(World& w, GameObject& dialogs, GameController& gc) {
 void carHud(World& w, GameObject& hud, GameController& gc) {
     GameObject& car = w.createObject("MyCanvas", &hud.transform());
     gc.MyCanvas = Ref<CanvasGroup>(car.addComponent<CanvasGroup>());
-    auto& reader = car.addComponent<MobileInputReader>();
-    reader.left = Ref<PedalSource>(pedal(w, "LeftBtn", car, {40, 820, 200, 200}, "<"));
-    reader.right = Ref<PedalSource>(pedal(w, "RightBtn", car, {260, 820, 200, 200}, ">"));
-    reader.brake = Ref<PedalSource>(pedal(w, "BrakeBtn", car, {1440, 860, 200, 180}, "BRAKE"));
-    reader.throttle = Ref<PedalSource>(pedal(w, "RaceBtn", car, {1680, 780, 200, 260}, "GAS"));
-    reader.handbrake =
-        Ref<PedalSource>(pedal(w, "HandBrakeBtn", car, {1440, 660, 200, 170}, "HAND"));
-    ButtonPedal& nos = pedal(w, "NosBtn", car, {1680, 560, 200, 190}, "NOS");
-    reader.nitro = Ref<PedalSource>(nos);
-    GameObject& nosButton = nos.gameObject();
+    GameObject& nosButton = buildDrivingButtons(w, car).gameObject();
     gc.NOSValue = Ref<Text>(ui::label(w, "NOSValue", nosButton, {120, 0, 80, 50}, "0", 30));
     stunts(w, car, gc);
     gc.ExitBtn = Ref<GameObject>(

@@ -30,6 +30,20 @@ TEST(GameplayCatalogue, ShippedCataloguesHoldEveryKindOfLevel) {
     for (const LevelEntry& l : c->levels) finishes.insert(l.finish);
     EXPECT_EQ(finishes.size(), 6u) << "every free-drive finish kind, plus none for record 0";
     EXPECT_FALSE(c->water.empty());
+
+    const Placements& p = c->placements;
+    EXPECT_GE(p.vehicleGroups.size(), 2u);
+    int locked = 0, free = 0, mission = 0;
+    for (const VehicleGroupEntry& g : p.vehicleGroups)
+        for (const ParkedCarEntry& car : g.cars) {
+            (car.locked ? locked : free) += 1;
+            mission += car.missionCar;
+        }
+    EXPECT_GT(locked, 0);
+    EXPECT_GT(free, 0);
+    EXPECT_GT(mission, 0);
+    EXPECT_GE(p.checkpoints.size(), 2u);
+    EXPECT_GE(p.pets.size(), 2u);
 }
 
 constexpr const char* kOneLevel = R"("levels": [{"name": "Roam", "spawn": [0, 0]}])";
@@ -141,6 +155,102 @@ TEST(GameplayCatalogue, RejectsBadVehicles) {
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ((*ok)[0].car.mass, 900);
     EXPECT_EQ((*ok)[0].car.paint, (Color{1, 0, 0, 1}));
+}
+
+// Around what is bad, the rest of a valid placements file.
+std::string placements(const std::string& groups, const std::string& rest = "") {
+    return R"({"vehicleGroups": )" + groups +
+           R"(, "bike": {"at": [0, 0]}, "helicopter": {"at": [10, 0], "heading": 90})" + rest + "}";
+}
+constexpr const char* kGroup = R"([{"at": [0, 0], "size": [20, 20], "cars": [)";
+
+struct BadPlacements {
+    const char* what;
+    std::string json;
+    const char* entry;  // must appear in the error
+};
+
+void PrintTo(const BadPlacements& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class RejectsPlacements : public ::testing::TestWithParam<BadPlacements> {};
+
+TEST_P(RejectsPlacements, NamingTheFileAndEntry) {
+    Placements p;
+    std::string error;
+    EXPECT_FALSE(parsePlacements(GetParam().json, "placements.json", 3, p, error))
+        << GetParam().what;
+    EXPECT_NE(error.find("placements.json: entry \""), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().entry), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, RejectsPlacements,
+    ::testing::Values(
+        BadPlacements{"unknown setting", placements("[]", R"(, "trains": [])"), "\"trains\""},
+        BadPlacements{"no bike", R"({"helicopter": {"at": [0, 0]}})", "\"bike\" is missing"},
+        BadPlacements{"helicopter off the map",
+                      R"({"bike": {"at": [0, 0]}, "helicopter": {"at": [0, 900]}})",
+                      "helicopter.at"},
+        BadPlacements{"group without cars",
+                      placements(R"([{"at": [0, 0], "size": [20, 20], "cars": []}])"),
+                      "vehicleGroups[0].cars\" must be a list"},
+        BadPlacements{"group of no size",
+                      placements(R"([{"at": [0, 0], "size": [0, 20], "cars": []}])"),
+                      "vehicleGroups[0].size"},
+        BadPlacements{"car of a vehicle the garage lacks",
+                      placements(std::string(kGroup) + R"({"vehicle": 3, "at": [0, 0]}]}])"),
+                      "vehicleGroups[0].cars[0].vehicle\" must be a whole number from 0 to 2"},
+        BadPlacements{"car without a vehicle",
+                      placements(std::string(kGroup) + R"({"at": [0, 0]}]}])"),
+                      "vehicleGroups[0].cars[0].vehicle\" is missing"},
+        BadPlacements{
+            "car outside its zone",
+            placements(std::string(kGroup) +
+                       R"({"vehicle": 0, "at": [0, 0]}, {"vehicle": 1, "at": [11, 0]}]}])"),
+            "vehicleGroups[0].cars[1].at\" is outside its group's zone"},
+        BadPlacements{
+            "lock not a flag",
+            placements(std::string(kGroup) + R"({"vehicle": 0, "at": [0, 0], "locked": 1}]}])"),
+            "vehicleGroups[0].cars[0].locked"},
+        BadPlacements{"a run of one checkpoint",
+                      placements("[]", R"(, "checkpoints": [{"at": [0, 0]}])"),
+                      "\"checkpoints\" must hold at least two"},
+        BadPlacements{"checkpoint without a place",
+                      placements("[]", R"(, "checkpoints": [{"at": [0, 0]}, {}])"),
+                      "checkpoints[1].at\" is missing"},
+        BadPlacements{"pet of bad heading",
+                      placements("[]", R"(, "pets": [{"at": [0, 0], "heading": 400}])"),
+                      "pets[0].heading"}),
+    [](const ::testing::TestParamInfo<BadPlacements>& info) {
+        return cc::testing::testName(info.param.what);
+    });
+
+TEST(GameplayCatalogue, ReadsPlacements) {
+    Placements p;
+    std::string error;
+    ASSERT_TRUE(parsePlacements(
+        placements(
+            std::string(kGroup) +
+                R"({"vehicle": 2, "at": [-10, 10], "heading": 90, "locked": true},
+                          {"vehicle": 0, "at": [5, 0], "missionCar": true}]}])",
+            R"(, "checkpoints": [{"at": [1, 2]}, {"at": [3, 4]}], "pets": [{"at": [7, 8]}])"),
+        "placements.json", 3, p, error))
+        << error;
+    ASSERT_EQ(p.vehicleGroups.size(), 1u);
+    const auto& cars = p.vehicleGroups[0].cars;
+    ASSERT_EQ(cars.size(), 2u);
+    EXPECT_EQ(cars[0].vehicle, 2);
+    EXPECT_EQ(cars[0].pose.at, Vec2(-10, 10));
+    EXPECT_EQ(cars[0].pose.heading, 90);
+    EXPECT_TRUE(cars[0].locked && !cars[0].missionCar);
+    EXPECT_TRUE(!cars[1].locked && cars[1].missionCar);
+    EXPECT_EQ(p.checkpoints, (std::vector<Vec2>{{1, 2}, {3, 4}}));
+    EXPECT_EQ(p.helicopter.at, Vec2(10, 0));
+    EXPECT_EQ(p.helicopter.heading, 90);
+    ASSERT_EQ(p.pets.size(), 1u);
+    EXPECT_EQ(p.pets[0].at, Vec2(7, 8));
 }
 
 }  // namespace

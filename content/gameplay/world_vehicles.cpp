@@ -1,0 +1,52 @@
+#include "content/gameplay/world_vehicles.h"
+
+#include <string>
+
+#include "content/prefabs/bike_prefab.h"
+#include "content/prefabs/helicopter_prefab.h"
+#include "content/world/world_props.h"
+#include "platform/bike.h"
+#include "platform/helicopter.h"
+
+namespace cc {
+
+namespace {
+
+Quat yaw(float degrees) {
+    return eulerDegrees({0, degrees, 0});
+}
+
+}  // namespace
+
+WorldVehicles buildWorldVehicles(World& w, const Placements& p) {
+    BikeController& bike = prefabs::spawnBike(w, "Bike", p.bike.position(), yaw(p.bike.heading));
+    bike.canControl = false;  // parked, brakes on
+    bike.gameObject().tag = "Bike";
+    prefabs::buildBikeCamera(w, "BikeCamera", &bike.transform()).gameObject().setActive(false);
+
+    // Kinematic while it waits, so traffic cannot push it.
+    prefabs::HelicopterOptions heliOptions;
+    heliOptions.parkedKinematic = true;
+    HelicopterController& heli = prefabs::spawnHelicopter(
+        w, "Helicopter", p.helicopter.position(), yaw(p.helicopter.heading), nullptr, heliOptions);
+    heli.canControl = false;
+    heli.gameObject().tag = "Heli";
+    prefabs::buildHeliCamera(w, "HeliCamera", &heli.transform()).gameObject().setActive(false);
+    return {&bike.gameObject(), &heli.gameObject()};
+}
+
+void buildPets(World& w, const Placements& p) {
+    GameObject& pets = w.createObject("Pets");
+    auto fur = props::makeMaterial("PetFur", {0.55f, 0.38f, 0.22f, 1});
+    for (size_t i = 0; i < p.pets.size(); ++i) {
+        const GroundPose& pose = p.pets[i];
+        // A dog-sized body on the ground.
+        GameObject& pet =
+            props::solidBox(w, "Pet_" + std::to_string(i), pose.position() + Vec3(0, 0.3f, 0),
+                            {0.4f, 0.6f, 0.9f}, fur, yaw(pose.heading));
+        pet.tag = "Pet";
+        pet.transform().setParent(&pets.transform(), true);
+    }
+}
+
+}  // namespace cc
