@@ -123,8 +123,17 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);
     const WorldVehicles rides = buildWorldVehicles(w, c.placements);
-    buildPets(w, c.placements);
+    buildPets(w, c.placements, gc.CharPlayer.get());
     buildMinimap(w, *ui.hud, gc, rides);
+    // The controller switches the rides' follow cameras on and off.
+    if (rides.bikeCamera) {
+        gc.BikeCamera = Ref<GameObject>(*rides.bikeCamera);
+        gc.BikeCam = Ref<Camera>(rides.bikeCamera->getComponentInChildren<Camera>(true));
+    }
+    if (rides.heliCamera) {
+        gc.HeliCamera = Ref<GameObject>(*rides.heliCamera);
+        gc.HeliCam = Ref<Camera>(rides.heliCamera->getComponentInChildren<Camera>(true));
+    }
 }
 
 }  // namespace

@@ -33,9 +33,12 @@ void buildMinimap(World& w, GameObject& hud, GameController& gc, const WorldVehi
     if (chosen >= 0 && size_t(chosen) < gc.players.size())
         if (GameObject* chosenCar = gc.players[size_t(chosen)].get())
             car = &bodyMap(w, "CarMiniMap", *chosenCar, false);
-    if (rides.bike) bodyMap(w, "BikeMiniMap", *rides.bike, true);
-    if (rides.helicopter) bodyMap(w, "HeliMiniMap", *rides.helicopter, true);
-    if (GameObject* walker = gc.CharPlayer.get()) bodyMap(w, "TpsMinimap", *walker, true);
+    if (car) gc.CarMiniMap = Ref<MiniMapCamera>(*car);
+    if (rides.bike) gc.BikeMiniMap = Ref<MiniMapCamera>(bodyMap(w, "BikeMiniMap", *rides.bike, true));
+    if (rides.helicopter)
+        gc.HeliMiniMap = Ref<MiniMapCamera>(bodyMap(w, "HeliMiniMap", *rides.helicopter, true));
+    if (GameObject* walker = gc.CharPlayer.get())
+        gc.TpsMinimap = Ref<MiniMapCamera>(bodyMap(w, "TpsMinimap", *walker, true));
 
     GameObject& frame = ui::panel(w, "MiniMap", hud, {40, 320, 260, 260}, {0, 0, 0, 0.6f});
     Image& picture = *ui::panel(w, "MiniMapImage", frame, {6, 6, 248, 248}, Color::white())
@@ -44,6 +47,7 @@ void buildMinimap(World& w, GameObject& hud, GameController& gc, const WorldVehi
     renderer.mapImage = Ref<Image>(picture);
     // Only the shown map's camera draws: one extra small pass a frame.
     renderer.showMap(car);
+    gc.MiniMap = Ref<MiniMapRenderer>(renderer);
 }
 
 }  // namespace cc

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "character/CharStats.h"
 #include "content/prefabs/bike_prefab.h"
 #include "content/prefabs/helicopter_prefab.h"
 #include "content/world/world_props.h"
 #include "platform/bike.h"
 #include "platform/helicopter.h"
+#include "platform/physics.h"
 
 namespace cc {
 
@@ -22,7 +24,8 @@ WorldVehicles buildWorldVehicles(World& w, const Placements& p) {
     BikeController& bike = prefabs::spawnBike(w, "Bike", p.bike.position(), yaw(p.bike.heading));
     bike.canControl = false;  // parked, brakes on
     bike.gameObject().tag = "Bike";
-    prefabs::buildBikeCamera(w, "BikeCamera", &bike.transform()).gameObject().setActive(false);
+    GameObject& bikeCamera = prefabs::buildBikeCamera(w, "BikeCamera", &bike.transform()).gameObject();
+    bikeCamera.setActive(false);
 
     // Kinematic while it waits, so traffic cannot push it.
     prefabs::HelicopterOptions heliOptions;
@@ -31,11 +34,12 @@ WorldVehicles buildWorldVehicles(World& w, const Placements& p) {
         w, "Helicopter", p.helicopter.position(), yaw(p.helicopter.heading), nullptr, heliOptions);
     heli.canControl = false;
     heli.gameObject().tag = "Heli";
-    prefabs::buildHeliCamera(w, "HeliCamera", &heli.transform()).gameObject().setActive(false);
-    return {&bike.gameObject(), &heli.gameObject()};
+    GameObject& heliCamera = prefabs::buildHeliCamera(w, "HeliCamera", &heli.transform()).gameObject();
+    heliCamera.setActive(false);
+    return {&bike.gameObject(), &heli.gameObject(), &bikeCamera, &heliCamera};
 }
 
-void buildPets(World& w, const Placements& p) {
+void buildPets(World& w, const Placements& p, GameObject* walker) {
     GameObject& pets = w.createObject("Pets");
     auto fur = props::makeMaterial("PetFur", {0.55f, 0.38f, 0.22f, 1});
     for (size_t i = 0; i < p.pets.size(); ++i) {
@@ -45,7 +49,20 @@ void buildPets(World& w, const Placements& p) {
             props::solidBox(w, "Pet_" + std::to_string(i), pose.position() + Vec3(0, 0.3f, 0),
                             {0.4f, 0.6f, 0.9f}, fur, yaw(pose.heading));
         pet.tag = "Pet";
+        pet.addComponent<DogId>().ID = int(i);
+        // The character's reach starts above a dog's back: a taller zone
+        // round the pet is what it touches.
+        GameObject& reach = w.createObject("Reach", &pet.transform());
+        reach.tag = "Pet";
+        reach.transform().setLocalPosition({0, 0.5f, 0});
+        auto& zone = reach.addComponent<BoxCollider>();
+        zone.setSize({0.8f, 1.6f, 1.3f});
+        zone.setIsTrigger(true);
         pet.transform().setParent(&pets.transform(), true);
+        if (CharStats* stats = walker ? walker->getComponent<CharStats>() : nullptr) {
+            if (stats->DemoPets.size() <= i) stats->DemoPets.resize(i + 1);
+            stats->DemoPets[i] = Ref<GameObject>(pet);
+        }
     }
 }
 

@@ -9,9 +9,13 @@ namespace cc {
 struct WorldVehicles {
     GameObject* bike = nullptr;
     GameObject* helicopter = nullptr;
+    GameObject* bikeCamera = nullptr;  // follow cameras, off until ridden
+    GameObject* heliCamera = nullptr;
 };
 
 WorldVehicles buildWorldVehicles(World& w, const Placements& p);
-void buildPets(World& w, const Placements& p);
+// The world's pets; `walker` (the character, with its CharStats) learns them
+// as the pets waiting in the world, by id.
+void buildPets(World& w, const Placements& p, GameObject* walker);
 
 }  // namespace cc

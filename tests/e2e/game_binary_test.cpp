@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "gameplay_race_lost.txt", "gameplay_race_won.txt", "gameplay_reward.txt",
                       "gameplay_reward_nofill.txt", "gameplay_parking.txt", "gameplay_water.txt",
                       "gameplay_ads_retry.txt", "gameplay_leave.txt", "gameplay_stunts.txt",
-                      "gameplay_switching.txt"),
+                      "gameplay_switching.txt", "gameplay_rides.txt"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         return name.substr(0, name.find('.'));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "character/CharStats.h"
 #include "character/PlayerStats.h"
 #include "content/game_scenes.h"
 #include "content/gameplay/catalogue.h"
@@ -166,10 +167,16 @@ TEST_F(WorldPlacementsTest, CheckpointRunBikeHelicopterAndPets) {
     EXPECT_EQ(world.find("BikeCamera"), nullptr) << "follow cameras wait switched off";
     EXPECT_EQ(world.find("HeliCamera"), nullptr);
 
-    const std::vector<GameObject*> pets = world.findGameObjectsWithTag("Pet");
-    EXPECT_EQ(pets.size(), placements.pets.size());
-    ASSERT_GE(pets.size(), 2u);
-    EXPECT_TRUE(world.find("Pets/Pet_0") && world.find("Pets/Pet_1"));
+    // Each pet is tagged, and so is the taller zone round it the character touches.
+    const std::vector<GameObject*> tagged = world.findGameObjectsWithTag("Pet");
+    EXPECT_EQ(tagged.size(), 2 * placements.pets.size());
+    ASSERT_GE(placements.pets.size(), 2u);
+    for (size_t i = 0; i < placements.pets.size(); ++i) {
+        GameObject* pet = world.find("Pets/Pet_" + std::to_string(i));
+        ASSERT_TRUE(pet);
+        ASSERT_TRUE(pet->getComponent<DogId>());
+        EXPECT_EQ(pet->getComponent<DogId>()->ID, int(i));
+    }
 }
 
 }  // namespace
