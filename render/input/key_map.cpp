@@ -119,7 +119,8 @@ KeyMap KeyMap::defaults() {
     set(DriveAction::Handbrake, {K::Space}, {P::A}, {"HandBrakeBtn", "Handbrake"});
     set(DriveAction::Nitro, {K::LeftShift, K::N}, {P::B}, {"NosBtn", "Nitro"});
     set(DriveAction::EnterExit, {K::F, K::E}, {P::Y},
-        {"EnterBtn", "ExitBtn", "GetInBtn", "GetOutBtn"});
+        {"EnterBtn", "ExitBtn", "GetInBtn", "GetOutBtn", "BikeEnterBtn", "heliEnterBtn",
+         "ChangePetBtn"});
     set(DriveAction::Jump, {K::J}, {P::X}, {"JumpBtn"});
     set(DriveAction::Ramp, {K::T}, {P::LeftShoulder}, {"RampBtn"});
     set(DriveAction::Reset, {K::R}, {P::Back}, {"ResetBtn", "CarReset"});

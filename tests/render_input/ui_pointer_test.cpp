@@ -261,5 +261,26 @@ TEST(DriveControls, NoCandidateOnScreenMeansNothingHappens) {
     EXPECT_FALSE(s.throttle.isPressed());
 }
 
+// F presses whichever one button the character's reach shows: ENTER, RIDE, FLY or TAKE PET.
+TEST(DriveControls, EnterKeyPressesTheOneButtonThatShows) {
+    for (const char* shown : {"EnterBtn", "BikeEnterBtn", "heliEnterBtn", "ChangePetBtn"}) {
+        SCOPED_TRACE(shown);
+        UiScene s;
+        int clicks = 0;
+        for (const char* name : {"EnterBtn", "BikeEnterBtn", "heliEnterBtn", "ChangePetBtn"}) {
+            Button& b = s.button(name, {0, 0, 10, 10});
+            b.gameObject().setActive(std::string(name) == shown);
+            b.onClick.addListener([&, name] {
+                if (std::string(name) == shown) ++clicks;
+            });
+        }
+        ButtonHolds holds;
+        DriveControls keys(KeyMap::defaults(), holds);
+        keys.key(s.world, KeyCode::F, true);
+        keys.key(s.world, KeyCode::F, false);
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
 }  // namespace
 }  // namespace cc::render
