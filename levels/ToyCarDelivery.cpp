@@ -3,6 +3,7 @@
 #include <string>
 
 #include "character/PlayerStats.h"
+#include "gameplay/GameController.h"
 #include "levels/current_car.h"
 #include "levels/level_helpers.h"
 #include "platform/log.h"
@@ -18,8 +19,11 @@ void SpecialCarComplete::OnTriggerEnter(Collider& other) {
     logInfo("Toy car " + std::to_string(stats->Car_Id) + " delivered.");
     // Getting out de-registers the car, so its other colliders entering in
     // the same step find no toy car and change nothing.
-    levels::callGameControllerIfPresent("ExitAfterAd");
-    levels::callGameControllerIfPresent("ToyCarMissionComplete");
+    GameController* gc = GameController::instance;
+    if (!gc) return;
+    gc->ExitAfterAd();
+    // The toy-car side mission adds ToyCarMissionComplete.
+    gc->callIfPresent("ToyCarMissionComplete", {}, GameController::IfMissing::Skip);
 }
 
 }  // namespace cc

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "gameplay/GameController.h"
-#include "platform/log.h"
 #include "profile/SaveData.h"
 
 namespace cc::levels {
@@ -11,17 +10,6 @@ namespace cc::levels {
 void addCoins(World& world, int amount) {
     SaveData& data = SaveData::of(world);
     data.setCoins(data.Coins() + amount);
-}
-
-bool callGameControllerIfPresent(std::string_view operation) {
-    GameController* gc = GameController::instance;
-    if (!gc) return false;
-    if (!gc->operations().find(operation)) {
-        logWarn("GameController has no " + std::string(operation) + " yet; skipped");
-        return false;
-    }
-    gc->call(operation);
-    return true;
 }
 
 void payFinishReward(World& world, int coins) {

@@ -20,11 +20,6 @@ inline bool taggedAs(const Collider& other, std::string_view tag) {
 // Coins go straight into the world's profile; the coin labels follow its notification.
 void addCoins(World& world, int amount);
 
-// Runs an operation GameController may not offer yet (a later feature adds
-// it). False when there is no controller or no such operation; a missing
-// operation is logged.
-bool callGameControllerIfPresent(std::string_view operation);
-
 // The two halves of the finish panel the race, parking and ramp finishes
 // show: first the banner off and the coins in, later the banner off again
 // and ParkComple up.

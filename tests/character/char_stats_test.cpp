@@ -17,14 +17,9 @@ namespace {
 class CharStatsTest : public LevelsTest {
   protected:
     CharStatsTest() {
-        character = &mover("Character", {0, 0, 0});
+        stats = &walker({0, 0, 0}, "Character");
+        character = &stats->gameObject();
         character->getComponent<BoxCollider>()->setSize({0.6f, 1.8f, 0.6f});
-        GameObject& zone = world.createObject("InteractionZone", &character->transform());
-        zone.tag = "Character";
-        auto& box = zone.addComponent<BoxCollider>();
-        box.setSize({1.6f, 1.2f, 1.6f});
-        box.setIsTrigger(true);
-        stats = &character->addComponent<CharStats>();
         for (auto [field, name] : std::initializer_list<std::pair<Ref<GameObject>*, const char*>>{
                  {&stats->EnterBtn, "EnterBtn"},
                  {&stats->BikeEnterBtn, "BikeEnterBtn"},

@@ -17,12 +17,8 @@ namespace {
 class SwitchingTest : public LevelsTest {
   protected:
     SwitchingTest() {
-        character = &mover("Character", {0, 0, 80});
-        GameObject& zone = world.createObject("InteractionZone", &character->transform());
-        auto& box = zone.addComponent<BoxCollider>();
-        box.setSize({1.6f, 1.2f, 1.6f});
-        box.setIsTrigger(true);
-        stats = &character->addComponent<CharStats>();
+        stats = &walker({0, 0, 80});
+        character = &stats->gameObject();
         stats->EnterBtn = Ref<GameObject>(panel("EnterBtn"));
         gc->CharPlayer = Ref<GameObject>(*character);
         for (auto [field, name, on] :

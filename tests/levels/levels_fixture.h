@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/MaxSDK_Handler.h"
+#include "character/CharStats.h"
 #include "character/PlayerStats.h"
 #include "content/prefabs/car_prefab.h"
 #include "gameplay/GameController.h"
@@ -71,6 +72,17 @@ class LevelsTest : public ::testing::Test {
         auto& box = o.addComponent<BoxCollider>();
         box.setIsTrigger(trigger);
         return o;
+    }
+    // A walking character: a kinematic body with the character's reach, a
+    // trigger box like the character prefab's interaction zone, carrying `CharStats`.
+    CharStats& walker(Vec3 position, const std::string& zoneTag = "Untagged") {
+        GameObject& character = mover("Character", position);
+        GameObject& zone = world.createObject("InteractionZone", &character.transform());
+        zone.tag = zoneTag;
+        auto& box = zone.addComponent<BoxCollider>();
+        box.setSize({1.6f, 1.2f, 1.6f});
+        box.setIsTrigger(true);
+        return character.addComponent<CharStats>();
     }
     // The player's car (two colliders tagged "Player"), registered as the player vehicle.
     CarController& playerCar(Vec3 position, int carId = 0) {
