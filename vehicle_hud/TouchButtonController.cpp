@@ -15,50 +15,19 @@ namespace cc {
 
 namespace {
 
-// What a top-level reference field of `component` points at, by its name in
-// the class's field list; null when it is empty or the class has no such field.
-class RefFieldReader final : public FieldVisitor {
-  public:
-    explicit RefFieldReader(std::string_view name) : name_(name) {}
-    void ref(std::string_view name, const RefField& f, Wiring) override {
-        if (depth_ == 0 && !found_ && name == name_) found_ = f.get(f.ref);
-    }
-    void beginGroup(std::string_view) override { ++depth_; }
-    void endGroup() override { --depth_; }
-    void beginList(std::string_view) override { ++depth_; }
-    void endList() override { --depth_; }
-    Object* found() const { return found_; }
-
-  private:
-    std::string_view name_;
-    int depth_ = 0;
-    Object* found_ = nullptr;
-};
-
-GameObject* objectOf(Object* o) {
-    if (auto* c = dynamic_cast<Component*>(o)) return &c->gameObject();
-    return dynamic_cast<GameObject*>(o);
-}
-
-GameObject* referencedObject(Component& component, std::string_view field) {
-    RefFieldReader reader(field);
-    component.fields(reader);
-    return objectOf(reader.found());
-}
-
 PlayerStats* activePlayerStats(const World& world) {
     const VehicleSceneManager* m = VehicleSceneManager::find(world);
     const CarController* car = m ? m->activePlayerVehicle() : nullptr;
     return car ? car->gameObject().getComponent<PlayerStats>() : nullptr;
 }
 
-// The active car's front wheels, as its PlayerStats names them. Vehicle
-// condition gives PlayerStats its wheelCollideL / wheelCollideR; they are read
-// through its field list, so either may be missing and is then skipped.
+// The active car's front wheels, as its PlayerStats names them; either may be
+// missing and is then skipped.
 std::array<GameObject*, 2> activeFrontWheels(const World& world) {
     PlayerStats* stats = activePlayerStats(world);
     if (!stats) return {nullptr, nullptr};
-    return {referencedObject(*stats, "wheelCollideL"), referencedObject(*stats, "wheelCollideR")};
+    auto objectOf = [](const Ref<WheelCollider>& w) { return w ? &w->gameObject() : nullptr; };
+    return {objectOf(stats->wheelCollideL), objectOf(stats->wheelCollideR)};
 }
 
 // Already back at scale 1, or on its way there: a fresh tween every frame of
@@ -224,19 +193,11 @@ void TouchButtonController::refreshNosLabel() {
 // ---- brake light ----------------------------------------------------------------
 
 void TouchButtonController::ClickBrake() {
-    callOnPlayerStats("OnBrakeDown");
+    if (PlayerStats* stats = activePlayerStats(world())) stats->OnBrakeDown();
 }
 
 void TouchButtonController::ReleaseBrake() {
-    callOnPlayerStats("OnBrakeUp");
-}
-
-void TouchButtonController::callOnPlayerStats(std::string_view operation) {
-    PlayerStats* stats = activePlayerStats(world());
-    // Vehicle condition adds OnBrakeDown / OnBrakeUp to PlayerStats; until
-    // then a car has no brake light to switch.
-    if (!stats || !stats->operations().find(operation)) return;
-    if (std::string error = stats->call(operation); !error.empty()) logError(error);
+    if (PlayerStats* stats = activePlayerStats(world())) stats->OnBrakeUp();
 }
 
 // ---- tables ---------------------------------------------------------------------

@@ -74,7 +74,6 @@ class TouchButtonController final : public PedalSource {
     void growWheels();
     void shrinkWheels();
     void refreshNosLabel();
-    void callOnPlayerStats(std::string_view operation);
 
     // Run-time state: a copy starts fresh.
     struct Live {

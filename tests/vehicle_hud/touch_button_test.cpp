@@ -341,24 +341,6 @@ TEST_F(HudCarTest, NitroBurnsThroughTheReaderUntilTheGaugeDrains) {
 
 // PlayerStats's front-wheel references, by their names in its field list:
 // vehicle condition adds them, and the tests below wait for it.
-std::optional<RefField> refField(Component& c, std::string_view name) {
-    struct Finder final : FieldVisitor {
-        std::string_view name;
-        std::optional<RefField> found;
-        void ref(std::string_view n, const RefField& f, Wiring) override {
-            if (n == name && !found) found = f;
-        }
-    } finder;
-    finder.name = name;
-    c.fields(finder);
-    return finder.found;
-}
-
-GameObject* wheelObject(const RefField& f) {
-    auto* c = dynamic_cast<Component*>(f.get(f.ref));
-    return c ? &c->gameObject() : nullptr;
-}
-
 struct WheelCase {
     const char* name;
     bool left, right;  // which references stay set
@@ -376,14 +358,11 @@ class HudWheelTest : public HudCarTest, public ::testing::WithParamInterface<Whe
 TEST_P(HudWheelTest, NitroGrowsTheSetFrontWheelsAndTheyShrinkBackOnceDrained) {
     frames(1);  // PlayerStats takes its wheels on its first frame
     PlayerStats& stats = *car.gameObject().getComponent<PlayerStats>();
-    std::optional<RefField> l = refField(stats, "wheelCollideL");
-    std::optional<RefField> r = refField(stats, "wheelCollideR");
-    ASSERT_TRUE(l && r) << "PlayerStats lists its two wheels";
-    GameObject* wl = wheelObject(*l);
-    GameObject* wr = wheelObject(*r);
-    ASSERT_TRUE(wl && wr);
-    if (!GetParam().left) l->set(l->ref, nullptr);
-    if (!GetParam().right) r->set(r->ref, nullptr);
+    ASSERT_TRUE(stats.wheelCollideL && stats.wheelCollideR) << "PlayerStats holds its two wheels";
+    GameObject* wl = &stats.wheelCollideL->gameObject();
+    GameObject* wr = &stats.wheelCollideR->gameObject();
+    if (!GetParam().left) stats.wheelCollideL.reset();
+    if (!GetParam().right) stats.wheelCollideR.reset();
     const float want = TouchButtonController::kNitroWheelScale;
 
     setCharges(1);
@@ -413,10 +392,8 @@ INSTANTIATE_TEST_SUITE_P(References, HudWheelTest,
 TEST_F(HudCarTest, WheelsOfACarLeftMidNitroShrinkBack) {
     frames(1);
     PlayerStats& stats = *car.gameObject().getComponent<PlayerStats>();
-    std::optional<RefField> l = refField(stats, "wheelCollideL");
-    ASSERT_TRUE(l) << "PlayerStats lists its wheels";
-    GameObject* wl = wheelObject(*l);
-    ASSERT_TRUE(wl);
+    ASSERT_TRUE(stats.wheelCollideL) << "PlayerStats holds its wheels";
+    GameObject* wl = &stats.wheelCollideL->gameObject();
     setCharges(1);
     nitroButton().click();
     frames(50);
