@@ -69,10 +69,10 @@ void GameController::Start() {
 
     control_Change(prefs.getInt(PrefKeys::cotrolset, 0));
     if (SoundManager::instance) SoundManager::instance->playGamePlaySound();
-    callIfPresent("CarJumpValue");
+    CarJumpValue();
     invoke("TrafficOff", 1.5);
-    callIfPresent("ChangeNosValue");
-    callIfPresent("CarJumpValue");
+    ChangeNosValue();
+    CarJumpValue();
     world().analytics().logEvent("Gameplay_Started");
 }
 

@@ -187,7 +187,7 @@ void TouchButtonController::shrinkWheels() {
 
 void TouchButtonController::refreshNosLabel() {
     // ChangeNosValue writes the label from "NOS".
-    if (GameController* gc = GameController::instance) gc->callIfPresent("ChangeNosValue");
+    if (GameController* gc = GameController::instance) gc->ChangeNosValue();
 }
 
 // ---- brake light ----------------------------------------------------------------

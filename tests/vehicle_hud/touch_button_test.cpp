@@ -2,7 +2,6 @@
 // reader, locked buttons, the nitro charges and the nitro cycle, the front
 // wheels grown by a nitro, and the scene wiring the buttons ask for.
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
