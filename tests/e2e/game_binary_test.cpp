@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "tests/e2e/binary_runner.h"
 #include "tests/platform/temp_dir.h"
@@ -38,25 +41,33 @@ TEST_F(GameBinaryTest, HelpAndVersionNeedNoScene) {
 
 // Every console script under scripts/ that checks a feature end to end, each
 // its own test so they run side by side.
-class FeatureScript : public GameBinaryTest, public ::testing::WithParamInterface<const char*> {};
+class FeatureScript : public GameBinaryTest,
+                      public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(FeatureScript, Passes) {
     RunResult r = script(GetParam());
     EXPECT_EQ(r.exitCode, 0) << GetParam() << ":\n" << r.output;
 }
 
+// Every script in the folder, save the ones the tests below drive themselves
+// (two runs over one profile, a pinned hash).
+std::vector<std::string> featureScripts() {
+    const std::set<std::string> drivenElsewhere = {"profile_write.txt", "profile_read.txt",
+                                                   "track_determinism.txt"};
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(CITYCRUISE_SCRIPTS)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".txt" && !drivenElsewhere.count(name))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Scripts, FeatureScript,
-    ::testing::Values("runtime_fixture.txt", "track_car.txt", "track_bodies.txt",
-                      "track_traffic.txt", "ads_reward.txt", "ads_revenue.txt", "ads_retry.txt",
-                      "ads_consent.txt", "gameplay_start.txt", "gameplay_zones.txt",
-                      "gameplay_race_lost.txt", "gameplay_race_won.txt", "gameplay_reward.txt",
-                      "gameplay_reward_nofill.txt", "gameplay_parking.txt", "gameplay_water.txt",
-                      "gameplay_ads_retry.txt", "gameplay_leave.txt", "gameplay_stunts.txt",
-                      "gameplay_switching.txt", "gameplay_rides.txt"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-        std::string name = info.param;
-        return name.substr(0, name.find('.'));
+    Scripts, FeatureScript, ::testing::ValuesIn(featureScripts()),
+    [](const ::testing::TestParamInfo<std::string>& info) {
+        return info.param.substr(0, info.param.find('.'));
     });
 
 namespace {
