@@ -175,9 +175,9 @@ void CharStats::UnlockAD() {
     world().analytics().logEvent("Car_Unlock_Through_Ad");
 }
 
-void CharStats::petMissionChecks(int) {
-    // Pending: the pet side missions (PetOne 6, PetTWO 3, PetTHREE 1) come with
-    // GameController's side missions.
+void CharStats::petMissionChecks(int id) {
+    // The pet missions (PetOne 6, PetTWO 3, PetTHREE 1) check their flags and ids.
+    if (GameController* gc = GameController::instance) gc->missionPetGranted(id);
 }
 
 void CharStats::grantPet(int id, bool fromWorld) {

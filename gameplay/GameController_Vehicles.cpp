@@ -178,7 +178,8 @@ void GameController::EnterAfterAd() {
 
     show(Retry_Cam, true);
     showWorldContent(true);
-    // Pending: PlayerSet of the phone and the specific-car and toy-car mission hooks.
+    if (stats) missionCarEntered(*stats);
+    // Pending: PlayerSet of the phone.
 }
 
 void GameController::ExitCar() {

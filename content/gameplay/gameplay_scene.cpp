@@ -9,6 +9,8 @@
 #include "content/gameplay/level_objects.h"
 #include "content/gameplay/switching_ui.h"
 #include "content/gameplay/minimap_ui.h"
+#include "content/gameplay/missions_ui.h"
+#include "content/gameplay/missions_world.h"
 #include "content/gameplay/parked_cars.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
@@ -124,6 +126,9 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     buildCheckpointRun(w, c.placements);
     const WorldVehicles rides = buildWorldVehicles(w, c.placements);
     buildPets(w, c.placements, gc.CharPlayer.get());
+    // The side missions and the offers: after the pets and the enter button they use.
+    buildMissionWorld(w, c, gc, chase);
+    buildMissionUi(w, c, ui, gc);
     buildMinimap(w, *ui.hud, gc, rides);
     // The controller switches the rides' follow cameras on and off.
     if (rides.bikeCamera) {
