@@ -100,9 +100,15 @@ void GameController::startMission(const MissionKind& kind) {
     ActiveLevel();
     // One countdown at a time, should a start come while another runs.
     cancelInvoke(kTickName);
-    if (isTimerEnabled) invokeRepeating(kTickName, 0, 1);
+    // The first tick now (1:20 shows 01:19 at once), then every second.
+    if (isTimerEnabled) {
+        GameTimer();
+        invokeRepeating(kTickName, 1, 1);
+    }
     this->*kind.flag = true;
     PlayingMission = true;
+    // No offer on top of a running mission: the countdown waits for MissionBack.
+    if (AutoAdWithSpin* offers = AutoAdWithSpin::instance) offers->SpinTimerIsRuning = false;
     if (GameObject* panel = missionOfferPanel(kind)) panel->setActive(false);
 
     CarController* car = levels::activePlayerCar(world());

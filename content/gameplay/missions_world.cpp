@@ -14,6 +14,7 @@
 #include "levels/ToyCarDelivery.h"
 #include "levels/ToyCarOffer.h"
 #include "levels/TriggerForVehicles.h"
+#include "platform/minimap.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/vehicle.h"
@@ -175,6 +176,11 @@ void buildMissionWorld(World& w, const GameplayCatalogue& c, GameController& gc,
     pets(w, c, root, gc);
     drives(w, c, root, gc);
     toyCars(w, c, root, gc, chase);
+    // The route the toy-car missions draw on the minimap.
+    if (!gc.Route) {
+        GameObject& route = w.createObject("MissionRoute", &root);
+        gc.Route = Ref<MiniMapRoute>(route.addComponent<MiniMapRoute>());
+    }
     if (CharStats* stats = gc.CharPlayer ? gc.CharPlayer->getComponent<CharStats>() : nullptr)
         gc.EnterBtn = stats->EnterBtn;
 }

@@ -6,7 +6,8 @@
 // destinations (LevelsDrive_N), and per toy car N: the car (ToyCar_N), where
 // the player's vehicle is put (LevelCarSaveSp_N), the route's end at it
 // (MisionDes_N), its delivery point (ToyCarSaveHud_N), the car once delivered
-// (MissionCar_N) and the zone offering it (ToyCarOffer_N). The controller's
+// (MissionCar_N) and the zone offering it (ToyCarOffer_N); the minimap route
+// "MissionRoute" unless the scene has one. The controller's
 // mission arrays are filled in kind order.
 #include "content/gameplay/catalogue.h"
 
