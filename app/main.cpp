@@ -61,6 +61,11 @@ int main(int argc, char** argv) {
     app.add_option_function<std::uint32_t>(
         "--seed", [&](std::uint32_t s) { seed = s, seedGiven = true; },
         "Seed of the game's random source");
+    int deviceMemory = 0;
+    auto* memoryOption =
+        app.add_option("--device-memory", deviceMemory,
+                       "Device memory in MB that the game sees, for the graphics choice by memory")
+            ->check(CLI::Range(1, 1048576));
     bool windowed = false, fullscreen = false;
     std::string size, scene = "Splash", screenshot;
     long frames = 0;
@@ -164,6 +169,7 @@ int main(int argc, char** argv) {
         cc::AnalyticsRecorder* events = recorder.get();
         world.setAnalytics(std::move(recorder));
         world.setDevice(cc::makeLinuxDevice());
+        if (memoryOption->count() > 0) world.device().forcedMemoryMB = deviceMemory;
         // The ad network, consent and the second analytics service, simulated
         // in process from the settings in content/data/ads.json.
         cc::installSimulatedServices(world, data, *adsConfig);
