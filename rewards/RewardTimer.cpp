@@ -89,9 +89,17 @@ void RewardTimer::readLastClaim() {
     // A day index outside the week would open a day that is not there.
     const int reached = prefs.getInt(PrefKeys::lastClaimedDay, 0);
     if (reached < 0 || reached >= kDays) {
-        logWarn(fmt::format("Daily reward: stored day {} is not a day of the week; back to day 1",
-                            reached));
-        prefs.setInt(PrefKeys::lastClaimedDay, 0);
+        // Rebuilt from the day marks: the last day claimed, or the one opened after it.
+        int last = 0;
+        for (int i = 0; i < kDays; ++i)
+            if (prefs.getInt(PrefKeys::DayKey(i), 0) == 1) last = i;
+        if (prefs.getInt(PrefKeys::clicked, 0) == 1 && last < kDays - 1 &&
+            prefs.getInt(PrefKeys::DayKey(last), 0) == 1)
+            ++last;
+        logWarn(fmt::format("Daily reward: stored day {} is not a day of the week; day {} from "
+                            "the claimed days",
+                            reached, last + 1));
+        prefs.setInt(PrefKeys::lastClaimedDay, last);
     }
     const std::string text = prefs.getString(PrefKeys::LastClaimed);
     if (text.empty()) {
@@ -126,6 +134,8 @@ void RewardTimer::FixedUpdate() {
 }
 
 void RewardTimer::openDay(int day) {
+    // A day already claimed in this cycle never opens again, whatever the other keys say.
+    if (world().prefs().getInt(PrefKeys::DayKey(day), 0) == 1) return;
     show(ClaimBtns, day, true);
     show(aCTIVATEDrEWARDiMG, day, true);
 }
@@ -178,7 +188,8 @@ void RewardTimer::ClaimReward(int day) {
     if (day < 0 || day >= kDays) return;
     // Only the day that is open pays: a second press, or a call for another day, does nothing.
     GameObject* button = day < int(ClaimBtns.size()) ? ClaimBtns[size_t(day)].get() : nullptr;
-    if (!button || !button->activeSelf()) {
+    if (!button || !button->activeSelf() ||
+        world().prefs().getInt(PrefKeys::DayKey(day), 0) == 1) {
         logWarn(fmt::format("Daily reward: day {} is not open to claim", day + 1));
         return;
     }
