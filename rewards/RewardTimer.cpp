@@ -96,9 +96,10 @@ void RewardTimer::readLastClaim() {
         if (prefs.getInt(PrefKeys::clicked, 0) == 1 && last < kDays - 1 &&
             prefs.getInt(PrefKeys::DayKey(last), 0) == 1)
             ++last;
-        logWarn(fmt::format("Daily reward: stored day {} is not a day of the week; day {} from "
-                            "the claimed days",
-                            reached, last + 1));
+        logWarn(
+            fmt::format("Daily reward: stored day {} is not a day of the week; day {} from "
+                        "the claimed days",
+                        reached, last + 1));
         prefs.setInt(PrefKeys::lastClaimedDay, last);
     }
     const std::string text = prefs.getString(PrefKeys::LastClaimed);
@@ -188,8 +189,7 @@ void RewardTimer::ClaimReward(int day) {
     if (day < 0 || day >= kDays) return;
     // Only the day that is open pays: a second press, or a call for another day, does nothing.
     GameObject* button = day < int(ClaimBtns.size()) ? ClaimBtns[size_t(day)].get() : nullptr;
-    if (!button || !button->activeSelf() ||
-        world().prefs().getInt(PrefKeys::DayKey(day), 0) == 1) {
+    if (!button || !button->activeSelf() || world().prefs().getInt(PrefKeys::DayKey(day), 0) == 1) {
         logWarn(fmt::format("Daily reward: day {} is not open to claim", day + 1));
         return;
     }
