@@ -37,10 +37,13 @@ Ref<GameObject> glow(World& w, GameObject& button, Rect r) {
 
 void balance(World& w, GameObject& parent, const std::string& name, Rect r, bool coins) {
     GameObject& chip = card(w, name, parent, r, {0.08f, 0.11f, 0.18f, 0.95f});
-    text(w, "Icon", chip, {16, 0, 60, r.height}, coins ? "$" : "<color=#66e0ff>&</color>", 40,
-         TextAnchor::MiddleLeft, kAccent);
+    GameObject& icon = card(w, "Icon", chip, {18, (r.height - 44) / 2, 44, 44},
+                            coins ? kAccent : Color{0.35f, 0.85f, 1, 1});
+    icon.getComponent<Image>()->raycastTarget = false;
+    text(w, "Label", chip, {76, 0, 140, r.height}, coins ? "COINS" : "GEMS", 26,
+         TextAnchor::MiddleLeft, {0.7f, 0.75f, 0.85f, 1});
     Text& value =
-        text(w, "Value", chip, {70, 0, r.width - 90, r.height}, "0", 36, TextAnchor::MiddleRight);
+        text(w, "Value", chip, {150, 0, r.width - 172, r.height}, "0", 40, TextAnchor::MiddleRight);
     auto& label = chip.addComponent<CashUpdate>();
     (coins ? label.cash : label.gems) = true;
     (coins ? label.CashText : label.GemsText) = Ref<Text>(value);
@@ -59,7 +62,7 @@ void settings(World& w, GameObject& canvas, MainMenu& menu) {
     menu.volumeSlider = Ref<Slider>(slider);
 
     text(w, "ControlsLabel", *box, {80, 250, 1040, 60}, "STEERING", 36, TextAnchor::MiddleLeft);
-    const char* schemes[] = {"BUTTONS", "STEERING WHEEL", "TILT"};
+    const char* schemes[] = {"BUTTONS", "WHEEL", "TILT"};
     for (int i = 0; i < 3; ++i) {
         const Rect r{80.0f + 360.0f * float(i), 320, 320, 100};
         Button& b = button(w, fmt::format("ControlBtn_{}", i), *box, r, schemes[i], &menu,
@@ -307,7 +310,7 @@ void buildMainMenu(World& w) {
            std::string("Shop"));
     button(w, "SettingsBtn", canvas, {240, 660, 380, 100}, "SETTINGS", &menu, "DialogueOpen",
            std::string("SettingDialogue"));
-    button(w, "ExitBtn", canvas, {240, 780, 380, 100}, "EXIT", &menu, "DialogueOpen",
+    button(w, "QuitBtn", canvas, {240, 780, 380, 100}, "EXIT", &menu, "DialogueOpen",
            std::string("ExitDialogue"), kRed);
     button(w, "RateBtn", canvas, {1300, 540, 380, 100}, "RATE US", &menu, "openLink",
            std::string(kRateUrl), kGrey);

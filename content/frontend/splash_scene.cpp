@@ -86,10 +86,10 @@ void buildSplash(World& w) {
     GameObject& canvas = w.createObject("Canvas");
     canvas.addComponent<Canvas>();
     GameObject& back = card(w, "Background", canvas, {0, 0, 1920, 1080}, kBackdrop, false);
-    card(w, "Band", back, {0, 240, 1920, 300}, {0.09f, 0.13f, 0.22f, 1}, false);
-    text(w, "Title", back, {0, 270, 1920, 170}, "<b>CITY CRUISE</b>", 140, TextAnchor::MiddleCenter,
+    card(w, "Band", back, {0, 40, 1920, 230}, {0.09f, 0.13f, 0.22f, 1}, false);
+    text(w, "Title", back, {0, 50, 1920, 160}, "<b>CITY CRUISE</b>", 130, TextAnchor::MiddleCenter,
          kAccent);
-    text(w, "Subtitle", back, {0, 440, 1920, 70}, "OPEN WORLD DRIVING", 40);
+    text(w, "Subtitle", back, {0, 200, 1920, 60}, "OPEN WORLD DRIVING", 36);
 
     auto& splash = w.createObject("SplashPanel").addComponent<SplashPanel>();
     splash.NextScene = int(Scenes::MainMenu);
@@ -103,17 +103,18 @@ void buildSplash(World& w) {
     gate.loadingScreen = Ref<LoadingScreenCanvas>(screen);
 
     GameObject* box = nullptr;
-    GameObject& pp = modal(w, "Pp", canvas, {410, 190, 1100, 700}, "PRIVACY POLICY", &box);
-    text(w, "Body", *box, {70, 120, 960, 250},
+    GameObject& pp = modal(w, "Pp", canvas, {410, 320, 1100, 680}, "PRIVACY POLICY", &box);
+    pp.getComponent<Image>()->color = {0, 0, 0, 0.25f};  // the title stays readable above it
+    text(w, "Body", *box, {70, 110, 960, 240},
          "We collect anonymous game statistics and show rewarded video ads to keep City Cruise "
          "free. Please read our privacy policy and terms of use. Tap ACCEPT to agree and start "
          "playing.",
          34, TextAnchor::MiddleCenter);
-    button(w, "PrivacyBtn", *box, {110, 410, 420, 90}, "PRIVACY POLICY", &gate, "TC",
+    button(w, "PrivacyBtn", *box, {110, 370, 420, 90}, "PRIVACY POLICY", &gate, "TC",
            std::string(kPrivacyUrl), kGrey);
-    button(w, "TermsBtn", *box, {570, 410, 420, 90}, "TERMS OF USE", &gate, "TC",
+    button(w, "TermsBtn", *box, {570, 370, 420, 90}, "TERMS OF USE", &gate, "TC",
            std::string(kTermsUrl), kGrey);
-    button(w, "Accept", *box, {300, 550, 500, 110}, "<b>ACCEPT</b>", &gate, "Accept", {}, kAccent,
+    button(w, "Accept", *box, {300, 520, 500, 110}, "<b>ACCEPT</b>", &gate, "Accept", {}, kAccent,
            kDarkText);
     pp.setActive(false);
     gate.Pp = Ref<GameObject>(pp);

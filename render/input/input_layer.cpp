@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "render/input/drive_controls.h"
 #include "render/input/sdl_keys.h"
+#include "render/ui/ui_focus.h"
 #include "render/ui/ui_pointer.h"
 
 namespace cc::render {
@@ -94,6 +95,8 @@ class SdlInputLayer final : public InputLayer {
                 mouseDelta_ += Vec2(float(e.motion.xrel), float(e.motion.yrel));
                 pointer_.move(world, kMousePointer, {float(e.motion.x), float(e.motion.y)},
                               windowSize(e.motion.windowID, world));
+                windowFocus().hover(world, windowSize(e.motion.windowID, world),
+                                    {float(e.motion.x), float(e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -192,10 +195,25 @@ class SdlInputLayer final : public InputLayer {
             if (*key == KeyCode::Backspace) field->backspace();
             if (*key == KeyCode::Return || *key == KeyCode::Escape) field->endEdit();
         }
+        // On a menu the arrows, Enter and Escape move, press and go back instead of driving.
+        if (down && !field && !imguiWantsKeyboard() &&
+            menuCommand(world, navCommandFor(*key), k.repeat))
+            return;
         if (k.repeat) return;
         setKey(world, *key, down);
         // Releases always pass, so a key held before the field took the focus lets go.
         if (!down || (!field && !imguiWantsKeyboard())) drive_.key(world, *key, down);
+    }
+
+    // A menu command, when the screen is a menu; true when it was carried out. A held key
+    // repeats moves only.
+    bool menuCommand(World& world, NavCommand command, bool repeat) {
+        if (command == NavCommand::None) return false;
+        if (repeat && (command == NavCommand::Press || command == NavCommand::Back)) return true;
+        const Vec2 size = world.input().screenSize();
+        UiFocus& focus = windowFocus();
+        if (!focus.menuActive(world, size, drive_.keyMap())) return false;
+        return focus.apply(world, size, command) || repeat;
     }
 
     void onMouseButton(const SDL_MouseButtonEvent& b, World& world) {
@@ -276,6 +294,8 @@ class SdlInputLayer final : public InputLayer {
         bool& state = it->second.down[std::size_t(input)];
         if (state == down) return;
         state = down;
+        if (down && !imguiWantsKeyboard() && menuCommand(world, navCommandFor(input), false))
+            return;
         if (!down || !imguiWantsKeyboard()) drive_.pad(world, input, down);
     }
 

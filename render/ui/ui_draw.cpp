@@ -10,6 +10,7 @@
 
 #include "platform/ui.h"
 #include "render/ui/image_fill.h"
+#include "render/ui/ui_focus.h"
 #include "render/ui/ui_layout.h"
 #include "runtime/ui/rich_text.h"
 
@@ -197,6 +198,16 @@ void drawButtonPlate(Ctx& c, const Button& b, Rect r, float alpha, Vec2 scale) {
                  round, 0, std::max(1.0f, 2.0f * scale.y));
 }
 
+// The button under the mouse or chosen by keys: lit up and ringed.
+void drawFocus(Ctx& c, Rect r, float alpha, Vec2 scale) {
+    const float round = 12.0f * scale.y;
+    c.dl.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, colour({1, 1, 1, 0.14f}, alpha),
+                       round);
+    const float w = std::max(2.0f, 4.0f * scale.y);
+    c.dl.AddRect({r.x - w / 2, r.y - w / 2}, {r.x + r.width + w / 2, r.y + r.height + w / 2},
+                 colour({1.0f, 0.95f, 0.75f, 0.95f}, alpha), round, 0, w);
+}
+
 void drawToggle(Ctx& c, const Toggle& t, Rect r, float alpha) {
     const float s = std::min(r.height, r.width);
     const ImVec2 a{r.x, r.y + (r.height - s) / 2}, b{a.x + s, a.y + s};
@@ -297,6 +308,8 @@ void UiDrawer::draw(World& world, ImDrawList& list, Vec2 size) {
         } else if (button) {
             drawButtonPlate(c, *button, r, alpha, scale);
         }
+        if (button && button == windowFocus().focused() && button->isInteractable())
+            drawFocus(c, r, alpha, scale);
         if (const Toggle* t = enabledComponent<Toggle>(o, ComponentKind::Toggle))
             drawToggle(c, *t, r, alpha);
         if (const Slider* s = enabledComponent<Slider>(o, ComponentKind::Slider))
