@@ -340,9 +340,13 @@ bool parsePlacements(const std::string& text, const std::string& source, size_t 
     const Json* pets = list(r, doc, "pets", false);
     for (size_t i = 0; pets && r.ok() && i < pets->size(); ++i) {
         GroundPose pet;
-        if (r.object((*pets)[i], at("pets", i), {"at", "heading"}))
+        std::string name;
+        if (r.object((*pets)[i], at("pets", i), {"at", "heading", "name"})) {
             pose(r, (*pets)[i], at("pets", i), "at", pet);
+            r.text((*pets)[i], at("pets", i), "name", name, false);
+        }
         p.pets.push_back(pet);
+        p.petNames.push_back(name);
     }
     return r.ok();
 }
@@ -363,6 +367,10 @@ std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::pa
     auto placementsText = readSettingsFile(placementsFile, error);
     if (!placementsText || !parsePlacements(*placementsText, placementsFile.string(),
                                             c.players.size(), c.placements, error))
+        return std::nullopt;
+    const auto busStopsFile = dir / "bus_stops.json";
+    auto busStopsText = readSettingsFile(busStopsFile, error);
+    if (!busStopsText || !parseBusStops(*busStopsText, busStopsFile.string(), c.busStops, error))
         return std::nullopt;
     return c;
 }

@@ -1,0 +1,31 @@
+#include "levels/BusStopScript.h"
+
+#include "levels/BusStopAreaScript.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "profile/PrefKeys.h"
+
+namespace cc {
+
+void BusStopScript::Awake() {
+    if (!area)
+        if (auto* found = gameObject().getComponentInChildren<BusStopAreaScript>(true))
+            area = Ref<BusStopAreaScript>(*found);
+    if (BusStopAreaScript* a = area.get()) a->Deactivate();
+}
+
+void BusStopScript::StopDetected(BusStopAreaScript&) {
+    if (!enabled()) return;
+    // No passengers ride in this game: the report is counted and logged.
+    lastTestDrive_ = world().prefs().getInt(PrefKeys::testDrive, 0);
+    ++stops_;
+    logInfo("bus stop " + gameObject().name + ": a vehicle stopped");
+}
+
+void BusStopScript::fields(FieldVisitor& f) {
+    f("area", area);
+    f.shown("stopsDetected", stops_);
+    f.shown("testDrive", lastTestDrive_);
+}
+
+}  // namespace cc
