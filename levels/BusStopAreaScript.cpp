@@ -109,8 +109,12 @@ void BusStopAreaScript::OnTriggerStay(Collider& other) {
     hideMarker();
     Rigidbody* body = other.gameObject().getComponentInParent<Rigidbody>();
     if (!body) return;
-    Vec3 v = body->velocity() / (1.0f + areaFriction);
-    body->setVelocity(v);
+    // Braking works on the ground speed: the up and down of a car resting on
+    // its springs never settles below a millimetre a second, and braking it
+    // would hold the car up.
+    const Vec3 before = body->velocity();
+    Vec3 ground = Vec3(before.x, 0, before.z) / (1.0f + areaFriction);
+    body->setVelocity({ground.x, before.y, ground.z});
     const Vec3 at = other.transform().position(), centre = transform().position();
     const bool inBox = std::abs(at.x - centre.x) < tolarance.x &&
                        std::abs(at.z - centre.z) < tolarance.y;
@@ -118,16 +122,14 @@ void BusStopAreaScript::OnTriggerStay(Collider& other) {
         if (MeshRenderer* mesh = ownMesh_.get()) mesh->setEnabled(showOnEnter);
         return;
     }
-    const float speed = glm::length(v);
-    if (!aligned(body->transform().eulerAngles().y, transform().eulerAngles().y,
-                 angleDifferenceTolarance) ||
-        speed >= maxSpeed)
+    const float speed = glm::length(ground);
+    if (speed >= maxSpeed || !aligned(body->transform().eulerAngles().y,
+                                      transform().eulerAngles().y, angleDifferenceTolarance))
         return;
-    body->setVelocity(v / (1.0f + tolaranceAreaFriction));
-    if (speed < kStoppedSpeed) {
-        body->setVelocity(Vec3(0.0f));
-        StopDetected(other, at - centre);
-    }
+    ground /= 1.0f + tolaranceAreaFriction;
+    if (speed < kStoppedSpeed) ground = Vec3(0.0f);
+    body->setVelocity({ground.x, before.y, ground.z});
+    if (speed < kStoppedSpeed) StopDetected(other, at - centre);
 }
 
 void BusStopAreaScript::StopDetected(Collider&, Vec3) {

@@ -1,10 +1,11 @@
 #pragma once
 // The stopping area in front of a bus stop. Any "Player" vehicle in the area
-// is braked (velocity / (1 + areaFriction) each physics step, per collider);
+// is braked (ground velocity / (1 + areaFriction) each physics step, per collider);
 // inside the stopping box (`tolarance`, world half-extents x and z), lined up
 // with the kerb (the area's local x axis, either way, within
 // `angleDifferenceTolarance` degrees) and slower than `maxSpeed`, it is braked
-// harder and, once below 1 mm/s, held still and reported to the stop.
+// harder and, once below 1 mm/s over the ground, held still and reported to the
+// stop (each step it stays so).
 //
 // The bobbing marker ("BusStopMarker") shows when a vehicle leaves the area
 // while the area is open (`closed` false); nothing opens it but Activate().

@@ -1,7 +1,6 @@
 #include "levels/BusStopScript.h"
 
 #include "levels/BusStopAreaScript.h"
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "profile/PrefKeys.h"
 
@@ -16,10 +15,10 @@ void BusStopScript::Awake() {
 
 void BusStopScript::StopDetected(BusStopAreaScript&) {
     if (!enabled()) return;
-    // No passengers ride in this game: the report is counted and logged.
+    // No passengers ride in this game: the report is counted. A vehicle held
+    // in the box reports every physics step.
     lastTestDrive_ = world().prefs().getInt(PrefKeys::testDrive, 0);
     ++stops_;
-    logInfo("bus stop " + gameObject().name + ": a vehicle stopped");
 }
 
 void BusStopScript::fields(FieldVisitor& f) {

@@ -20,7 +20,7 @@ struct BusStopAreaTuning {
     Vec2 size{16.0f, 4.0f};  // m, the area's trigger: along the lane, across it
     Vec2 tolarance{1.5f, 5.0f};
     float maxSpeed = 3;
-    float areaFriction = 0.01f;
+    float areaFriction = 0.004f;
     float tolaranceAreaFriction = 0.08f;
     float angleDifferenceTolarance = 15;
     bool showOnEnter = true;

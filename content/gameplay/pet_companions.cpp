@@ -63,6 +63,9 @@ void buildCompanions(World& w, const Placements& p, GameController& gc) {
         bark.playOnAwake = false;
         auto& dog = pet.addComponent<dogController>();
         dog.player = Ref<Transform>(walker->transform());
+        // Between the character's walk (1.8 m/s) and run (5.5 m/s): the dog walks and
+        // runs with it.
+        dog.walkSpeedThreshold = 3;
         if (auto* anim = walker->getComponent<Animator>()) dog.playerAnim = Ref<Animator>(*anim);
         dog.dogAnimator = Ref<Animator>(pet.addComponent<Animator>());
         dog.dogSound = Ref<AudioSource>(bark);
