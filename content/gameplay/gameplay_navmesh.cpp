@@ -1,5 +1,9 @@
 #include "content/gameplay/gameplay_navmesh.h"
 
+#include <filesystem>
+
+#include "runtime/content_dir.h"
+
 namespace cc {
 
 NavMeshBuildSettings gameplayNavMeshSettings() {
@@ -11,10 +15,15 @@ NavMeshBuildSettings gameplayNavMeshSettings() {
 }
 
 std::string gameplayNavMeshFile() {
+    constexpr const char* kFile = "gameplay.navmesh";
+    // Installed: beside the catalogues. From the build tree: where the build baked it.
+    std::error_code ignored;
+    const std::filesystem::path beside = contentDir() / kFile;
+    if (std::filesystem::exists(beside, ignored)) return beside.string();
 #ifdef CITYCRUISE_BAKED_DIR
-    return std::string(CITYCRUISE_BAKED_DIR) + "/gameplay.navmesh";
+    return (std::filesystem::path(CITYCRUISE_BAKED_DIR) / kFile).string();
 #else
-    return {};
+    return beside.string();
 #endif
 }
 

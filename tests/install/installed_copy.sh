@@ -30,6 +30,7 @@ frames 5
 expect scene Gameplay
 expect active CharPlayer true
 expect active EnterBtn true
+expect field NavMesh NavMeshSurface.loaded = true
 SCRIPT
   out=$("$bin" --headless --data-dir "$root/state" --script play.txt 2>&1) ||
     fail "the gameplay script failed: $out"
@@ -58,6 +59,7 @@ elif [ "$mode" = package ]; then
   deb=$(ls "$root"/pkg/citycruise_*.deb)
   listing=$(dpkg-deb -c "$deb")
   for f in ./usr/bin/citycruise ./usr/share/citycruise/players.json ./usr/share/citycruise/ads.json \
+           ./usr/share/citycruise/gameplay.navmesh \
            ./usr/share/applications/io.citycruise.CityCruise.desktop \
            ./usr/share/metainfo/io.citycruise.CityCruise.metainfo.xml \
            ./usr/share/icons/hicolor/scalable/apps/io.citycruise.CityCruise.svg \
