@@ -203,7 +203,7 @@ void buildBusStops(World& w, const BusStopsCatalogue& c) {
     line.width = 1.2f;
     line.color = {0.1f, 0.6f, 1.0f, 1};
     line.textureMode = LineTextureMode::Tile;
-    line.setSharedMaterial(props::makeMaterial("MapLine", {0.1f, 0.6f, 1.0f, 1}, "route_arrows"));
+    line.setSharedMaterial(props::makeMaterial("MapLine", {0.1f, 0.6f, 1.0f, 1}, "arrow"));
     auto& mapLine = lineObject.addComponent<MapLine>();
     mapLine.lineRenderer = Ref<LineRenderer>(line);
     mapLine.startPoint = Ref<GameObject>(from);
