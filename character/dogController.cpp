@@ -82,7 +82,8 @@ void dogController::fetch(float dt) {
 void dogController::comeBack(Transform& p, float dt) {
     const Vec3 target = p.position() + p.forward() * forwardDistance + kUp * upwardDistance;
     transform().setPosition(moveTowards(transform().position(), target, returnSpeed * dt));
-    if (glm::distance(transform().position(), p.position()) > 1e-4f) transform().lookAt(p.position());
+    if (glm::distance(transform().position(), p.position()) > 1e-4f)
+        transform().lookAt(p.position());
     setGait(true, false);
     if (glm::distance(transform().position(), target) <= kBackDistance) {
         nextBall = false;

@@ -19,9 +19,9 @@ class AudioSource;
 class dogController final : public Behaviour {
     CC_COMPONENT(dogController)
   public:
-    static constexpr double kBarkDelay = 0.5;     // s after the throw starts
-    static constexpr double kReleaseDelay = 0.15;  // s after the bark
-    static constexpr float kThrowImpulse = 10;    // N·s along the character's forward
+    static constexpr double kBarkDelay = 0.5;       // s after the throw starts
+    static constexpr double kReleaseDelay = 0.15;   // s after the bark
+    static constexpr float kThrowImpulse = 10;      // N·s along the character's forward
     static constexpr float kPickUpDistance = 0.5f;  // m from the ball's target point
     static constexpr float kBackDistance = 0.1f;    // m from the return point
 

@@ -116,8 +116,8 @@ void BusStopAreaScript::OnTriggerStay(Collider& other) {
     Vec3 ground = Vec3(before.x, 0, before.z) / (1.0f + areaFriction);
     body->setVelocity({ground.x, before.y, ground.z});
     const Vec3 at = other.transform().position(), centre = transform().position();
-    const bool inBox = std::abs(at.x - centre.x) < tolarance.x &&
-                       std::abs(at.z - centre.z) < tolarance.y;
+    const bool inBox =
+        std::abs(at.x - centre.x) < tolarance.x && std::abs(at.z - centre.z) < tolarance.y;
     if (!inBox) {
         if (MeshRenderer* mesh = ownMesh_.get()) mesh->setEnabled(showOnEnter);
         return;

@@ -23,22 +23,22 @@ class BusStopAreaScript final : public Behaviour {
   public:
     static constexpr float kStoppedSpeed = 0.001f;  // m/s
 
-    Vec2 tolarance{2.0f, 2.0f};          // m, half-extents of the box: x world x, y world z
-    float maxSpeed = 3;                  // m/s
-    float areaFriction = 0.05f;          // braking anywhere in the area, per step
-    float tolaranceAreaFriction = 0.2f;  // extra braking in the box when aligned and slow
+    Vec2 tolarance{2.0f, 2.0f};           // m, half-extents of the box: x world x, y world z
+    float maxSpeed = 3;                   // m/s
+    float areaFriction = 0.05f;           // braking anywhere in the area, per step
+    float tolaranceAreaFriction = 0.2f;   // extra braking in the box when aligned and slow
     float angleDifferenceTolarance = 15;  // degrees
-    bool showOnEnter = true;  // the area's own mesh while a vehicle is outside the box
+    bool showOnEnter = true;              // the area's own mesh while a vehicle is outside the box
     Color entercolor{0.2f, 0.9f, 0.3f, 1}, exitcolor{0.9f, 0.8f, 0.2f, 1};
     bool closed = true;
-    bool marketEnabled = false;         // the marker shows and bobs
-    float markerEffectDirection = 1;    // +1 up, -1 down
-    float markerEffectHeight = 0.4f;    // m
-    float markerEffectSpeed = 1;        // m/s
-    Vec3 markerCurrent{0.0f};           // offset from the marker's rest position
-    bool converted = false;             // turned during this swing
-    Ref<Transform> markerTransform;     // child "BusStopMarker"
-    Ref<Transform> Cube;                // child "Cube"
+    bool marketEnabled = false;       // the marker shows and bobs
+    float markerEffectDirection = 1;  // +1 up, -1 down
+    float markerEffectHeight = 0.4f;  // m
+    float markerEffectSpeed = 1;      // m/s
+    Vec3 markerCurrent{0.0f};         // offset from the marker's rest position
+    bool converted = false;           // turned during this swing
+    Ref<Transform> markerTransform;   // child "BusStopMarker"
+    Ref<Transform> Cube;              // child "Cube"
     std::vector<Ref<GameObject>> Guides;
 
     void Awake() override;

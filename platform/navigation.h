@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <future>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"

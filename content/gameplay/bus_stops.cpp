@@ -14,7 +14,7 @@ namespace cc {
 
 namespace {
 
-constexpr float kWorldLimit = 790.0f;  // m from the centre, as the other placements
+constexpr float kWorldLimit = 790.0f;   // m from the centre, as the other placements
 constexpr float kShelterOffset = 3.5f;  // m from the area's middle to the shelter, kerb side
 
 std::string at(const char* list, size_t i) {
@@ -92,8 +92,7 @@ bool parseBusStops(const std::string& text, const std::string& source, BusStopsC
     if (!r.object(*doc, "", {"area", "stops", "route"})) return false;
     if (auto it = doc->find("area"); it != doc->end()) readArea(r, *it, c.area);
     auto stops = doc->find("stops");
-    if (r.ok() && (stops == doc->end() || !stops->is_array()))
-        r.fail("stops", "must be a list");
+    if (r.ok() && (stops == doc->end() || !stops->is_array())) r.fail("stops", "must be a list");
     for (size_t i = 0; r.ok() && i < stops->size(); ++i) {
         const Json& j = (*stops)[i];
         const std::string path = at("stops", i);
@@ -101,7 +100,8 @@ bool parseBusStops(const std::string& text, const std::string& source, BusStopsC
         BusStopEntry s;
         pair(r, j, path, "at", s.at, -kWorldLimit, kWorldLimit, true);
         double heading = 0;
-        if (r.ok() && !j.contains("heading")) r.fail(JsonReader::join(path, "heading"), "is missing");
+        if (r.ok() && !j.contains("heading"))
+            r.fail(JsonReader::join(path, "heading"), "is missing");
         r.number(j, path, "heading", heading, -360, 360);
         s.heading = float(heading);
         s.tolarance = c.area.tolarance;

@@ -14,11 +14,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <thread>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <thread>
 
 #include "platform/log.h"
 #include "platform/navigation.h"
@@ -404,8 +404,8 @@ bool NavMesh::load(const std::string& file, std::uint64_t key, std::string& erro
         error = file + ": baked from another world or with other settings";
         return false;
     }
-    if (!get(in, params) || !get(in, tiles) || tiles > kMaxFileTiles ||
-        params.maxTiles <= 0 || std::uint32_t(params.maxTiles) > kMaxFileTiles) {
+    if (!get(in, params) || !get(in, tiles) || tiles > kMaxFileTiles || params.maxTiles <= 0 ||
+        std::uint32_t(params.maxTiles) > kMaxFileTiles) {
         error = file + ": damaged (its header)";
         return false;
     }

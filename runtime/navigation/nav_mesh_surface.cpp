@@ -10,7 +10,9 @@ namespace cc {
 
 NavMeshSurface::NavMeshSurface() : mesh_(std::make_unique<NavMesh>()) {}
 NavMeshSurface::NavMeshSurface(const NavMeshSurface& o)
-    : Behaviour(o), settings(o.settings), bakedFile(o.bakedFile),
+    : Behaviour(o),
+      settings(o.settings),
+      bakedFile(o.bakedFile),
       mesh_(std::make_unique<NavMesh>()) {}
 // A build still running is waited for: it reads only its own copy of the geometry.
 NavMeshSurface::~NavMeshSurface() = default;
@@ -37,12 +39,11 @@ void NavMeshSurface::BuildNavMesh() {
     logWarn("navigation mesh: " + why + "; building it in the background");
     mesh_->clear();
     const int threads = std::max(1, int(std::thread::hardware_concurrency()) / 2);
-    pending_ = std::async(std::launch::async,
-                          [geo = std::move(geometry), s = settings, threads] {
-                              NavMesh m;
-                              m.build(geo, s, threads);
-                              return m;
-                          });
+    pending_ = std::async(std::launch::async, [geo = std::move(geometry), s = settings, threads] {
+        NavMesh m;
+        m.build(geo, s, threads);
+        return m;
+    });
 }
 
 void NavMeshSurface::takeFinished() {

@@ -68,7 +68,8 @@ class DogTest : public ::testing::Test {
     }
     long collected() const {
         const auto& e = ads.events->events();
-        return std::count_if(e.begin(), e.end(), [](auto& x) { return x.name == "Dog_Collect_Ball"; });
+        return std::count_if(e.begin(), e.end(),
+                             [](auto& x) { return x.name == "Dog_Collect_Ball"; });
     }
     Vec3 dogAt() const { return dog->transform().position(); }
 
@@ -87,8 +88,8 @@ TEST_F(DogTest, WalksRunsAndIdlesByTheCharactersSpeed) {
         const char* gait;
     };
     // Idle below 0.1 and at exactly the threshold (1); walking from 0.1 up to it; running above.
-    const Case cases[] = {{0, ""},        {0.05f, ""},   {0.1f, "walk"}, {0.5f, "walk"},
-                          {0.99f, "walk"}, {1.0f, ""},   {1.01f, "run"}, {5, "run"}};
+    const Case cases[] = {{0, ""},         {0.05f, ""}, {0.1f, "walk"}, {0.5f, "walk"},
+                          {0.99f, "walk"}, {1.0f, ""},  {1.01f, "run"}, {5, "run"}};
     for (const Case& c : cases) {
         body->setVelocity({0, 0, c.speed});
         frames(1);

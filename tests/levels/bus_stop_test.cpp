@@ -124,8 +124,10 @@ TEST_F(BusStopTest, EasedToAStopOnlyWhenLinedUpSlowAndInTheBox) {
         place(c.at, c.yaw, eulerDegrees({0, c.yaw, 0}) * kForward * c.speed);
         frames(120);
         EXPECT_EQ(stopScript->stopsDetected() > before, c.stops) << c.what;
-        if (c.stops) EXPECT_EQ(body->velocity(), Vec3(0.0f)) << c.what;
-        else EXPECT_GT(glm::length(body->velocity()), 0.0f) << c.what;
+        if (c.stops)
+            EXPECT_EQ(body->velocity(), Vec3(0.0f)) << c.what;
+        else
+            EXPECT_GT(glm::length(body->velocity()), 0.0f) << c.what;
         place({0, 0, -30}, 0, Vec3(0.0f));
         frames(2);
     }
@@ -177,10 +179,9 @@ TEST(BusStopAlignment, EitherWayAlongTheKerbWithinTheTolerance) {
         bool aligned;
     };
     // The kerb runs along the area's local x: vehicle yaw = area yaw + 90 or + 270.
-    const Case cases[] = {{0, -90, true},   {180, -90, true}, {90, -90, false},
-                          {14, -90, true},  {16, -90, false}, {-14, 270, true},
-                          {194, -90, true}, {90, 0, true},    {359, 270, true},
-                          {45, 0, false}};
+    const Case cases[] = {{0, -90, true},   {180, -90, true}, {90, -90, false}, {14, -90, true},
+                          {16, -90, false}, {-14, 270, true}, {194, -90, true}, {90, 0, true},
+                          {359, 270, true}, {45, 0, false}};
     for (const Case& c : cases)
         EXPECT_EQ(BusStopAreaScript::aligned(c.vehicle, c.area, 15), c.aligned)
             << c.vehicle << " against " << c.area;
@@ -239,10 +240,12 @@ TEST(BusStopsFile, RejectsMistakesNamingTheFileAndTheEntry) {
     const Case cases[] = {
         {R"({"stops": [{"at": [1, 2]}]})", R"(stops.json: entry "stops[0].heading" is missing)"},
         {R"({"stops": [{"heading": 0}]})", R"(stops.json: entry "stops[0].at" is missing)"},
-        {R"({"stops": [{"at": [900, 0], "heading": 0}]})", R"(entry "stops[0].at" must be two numbers, each from -790 to 790)"},
+        {R"({"stops": [{"at": [900, 0], "heading": 0}]})",
+         R"(entry "stops[0].at" must be two numbers, each from -790 to 790)"},
         {R"({"stops": [{"at": [0, 0], "heading": 0, "colour": 1}]})",
          R"(entry "stops[0].colour" is not a known setting)"},
-        {R"({"area": {"maxSpeed": -1}, "stops": []})", R"(entry "area.maxSpeed" must be a number from 0.01 to 50)"},
+        {R"({"area": {"maxSpeed": -1}, "stops": []})",
+         R"(entry "area.maxSpeed" must be a number from 0.01 to 50)"},
         {R"({"area": {"entercolor": [2, 0, 0]}, "stops": []})",
          R"(entry "area.entercolor" must be three numbers)"},
         {R"({"stops": [{"at": [0, 0], "heading": 0, "tolarance": [40, 1]}]})",
