@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <thread>
 
 #include "platform/log.h"
@@ -323,17 +324,24 @@ bool NavMesh::build(const NavMeshGeometry& geo, const NavMeshBuildSettings& s, i
 
 // ---- files ---------------------------------------------------------------------
 //
-// "CCNAVMSH", a format version, the key, Detour's mesh parameters, the tile
-// count, then each tile as its size and Detour's own tile data. Detour's data
-// is native-endian: the file is for the machine that baked it, and the key
-// check turns away any other.
+// "CCNAVMSH", a format version, the key, a checksum of the rest, then Detour's
+// mesh parameters, the tile count and each tile as its size and Detour's own
+// tile data. Detour's data is native-endian: the file belongs with the build
+// that baked it, and is installed with that build.
 
 namespace {
 
 constexpr char kMagic[8] = {'C', 'C', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
 constexpr std::uint32_t kMaxFileTiles = 1u << 14;
 constexpr int kMaxTileBytes = 64 << 20;
+
+// FNV-1a, 64 bits: enough to tell a damaged file from a sound one.
+std::uint64_t checksum(const std::string& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
 
 template <class T>
 void put(std::ostream& out, const T& v) {
@@ -352,6 +360,16 @@ bool NavMesh::save(const std::string& file, std::uint64_t key, std::string& erro
         return false;
     }
     const dtNavMesh& m = *impl_->mesh;
+    std::ostringstream body;
+    put(body, *m.getParams());
+    put(body, std::uint32_t(tileCount()));
+    for (int i = 0; i < m.getMaxTiles(); ++i) {
+        const dtMeshTile* t = m.getTile(i);
+        if (!t || !t->header) continue;
+        put(body, std::int32_t(t->dataSize));
+        body.write(reinterpret_cast<const char*>(t->data), t->dataSize);
+    }
+    const std::string payload = body.str();
     // Written beside, then moved over: a reader never sees half a file.
     const std::string temp = file + ".part";
     {
@@ -363,14 +381,8 @@ bool NavMesh::save(const std::string& file, std::uint64_t key, std::string& erro
         out.write(kMagic, sizeof kMagic);
         put(out, kFormat);
         put(out, key);
-        put(out, *m.getParams());
-        put(out, std::uint32_t(tileCount()));
-        for (int i = 0; i < m.getMaxTiles(); ++i) {
-            const dtMeshTile* t = m.getTile(i);
-            if (!t || !t->header) continue;
-            put(out, std::int32_t(t->dataSize));
-            out.write(reinterpret_cast<const char*>(t->data), t->dataSize);
-        }
+        put(out, checksum(payload));
+        out.write(payload.data(), std::streamsize(payload.size()));
         if (!out.flush()) {
             error = temp + ": cannot be written";
             return false;
@@ -393,8 +405,7 @@ bool NavMesh::load(const std::string& file, std::uint64_t key, std::string& erro
     }
     char magic[sizeof kMagic];
     std::uint32_t format = 0, tiles = 0;
-    std::uint64_t stamp = 0;
-    dtNavMeshParams params;
+    std::uint64_t stamp = 0, sum = 0;
     if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
         !get(in, format) || format != kFormat) {
         error = file + ": not a navigation mesh of this game";
@@ -404,7 +415,15 @@ bool NavMesh::load(const std::string& file, std::uint64_t key, std::string& erro
         error = file + ": baked from another world or with other settings";
         return false;
     }
-    if (!get(in, params) || !get(in, tiles) || tiles > kMaxFileTiles || params.maxTiles <= 0 ||
+    // Detour trusts its tile data: nothing reaches it before the whole payload checks out.
+    std::ostringstream rest;
+    if (!get(in, sum) || !(rest << in.rdbuf()) || checksum(rest.str()) != sum) {
+        error = file + ": damaged (its contents do not match their checksum)";
+        return false;
+    }
+    std::istringstream body(rest.str());
+    dtNavMeshParams params;
+    if (!get(body, params) || !get(body, tiles) || tiles > kMaxFileTiles || params.maxTiles <= 0 ||
         std::uint32_t(params.maxTiles) > kMaxFileTiles) {
         error = file + ": damaged (its header)";
         return false;
@@ -417,12 +436,12 @@ bool NavMesh::load(const std::string& file, std::uint64_t key, std::string& erro
     }
     for (std::uint32_t i = 0; i < tiles; ++i) {
         std::int32_t size = 0;
-        if (!get(in, size) || size <= int(sizeof(dtMeshHeader)) || size > kMaxTileBytes) {
+        if (!get(body, size) || size <= int(sizeof(dtMeshHeader)) || size > kMaxTileBytes) {
             error = file + ": damaged (tile " + std::to_string(i) + ")";
             return false;
         }
         auto* data = static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM));
-        if (!data || !in.read(reinterpret_cast<char*>(data), size) ||
+        if (!data || !body.read(reinterpret_cast<char*>(data), size) ||
             dtStatusFailed(impl->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
             error = file + ": damaged (tile " + std::to_string(i) + ")";

@@ -55,9 +55,14 @@ TEST(NavMeshFile, LoadsWhatWasBakedAndRefusesAnythingElse) {
     EXPECT_NE(error.find("another world or with other settings"), std::string::npos) << error;
     EXPECT_FALSE(loaded.built());
 
-    // Cut short, or not a mesh at all.
-    std::string bytes = readAll(file);
+    // Cut short, a byte changed, or not a mesh at all.
+    const std::string bytes = readAll(file);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+    EXPECT_FALSE(loaded.load(file, key, error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    std::string flipped = bytes;
+    flipped[bytes.size() - 100] ^= 0x40;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << flipped;
     EXPECT_FALSE(loaded.load(file, key, error));
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "hello";
