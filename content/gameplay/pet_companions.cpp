@@ -50,9 +50,10 @@ void buildCompanions(World& w, const Placements& p, GameController& gc) {
     stats->PetsNames.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const std::string id = std::to_string(i);
-        // Waits beside the character, off until granted.
+        // Off until granted; it then runs to the character from where the
+        // pet waited in the world.
         GameObject& pet = w.createObject("Companion_" + id, &root.transform());
-        pet.transform().setPosition(walker->transform().position() + Vec3(2, kCarryHeight, 2));
+        pet.transform().setPosition(p.pets[i].position() + Vec3(0, kCarryHeight, 0));
         GameObject& model = w.createObject("Model", &pet.transform());
         model.transform().setLocalPosition({0, 0.3f - kCarryHeight, 0});
         auto& look = model.addComponent<MeshRenderer>();
