@@ -10,7 +10,7 @@ namespace cc::frontui {
 
 // Colours of the front end.
 inline constexpr Color kBackdrop{0.05f, 0.08f, 0.14f, 1};
-inline constexpr Color kCard{0.11f, 0.15f, 0.24f, 0.98f};
+inline constexpr Color kCard{0.11f, 0.15f, 0.24f, 1};
 inline constexpr Color kDim{0, 0, 0, 0.62f};
 inline constexpr Color kAccent{0.98f, 0.72f, 0.12f, 1};  // play, claim, accept
 inline constexpr Color kBlue{0.16f, 0.45f, 0.86f, 1};

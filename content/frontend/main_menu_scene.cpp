@@ -217,7 +217,7 @@ void dailyReward(World& w, GameObject& canvas, MainMenu& menu, GameObject& fakeL
         timer.aCTIVATEDrEWARDiMG.push_back(Ref<GameObject>(g));
         timer.Claimed.push_back(Ref<GameObject>(tile));
     }
-    text(w, "NextLabel", *box, {0, 580, 1640, 50}, "NEXT REWARD IN", 30);
+    text(w, "NextLabel", *box, {0, 580, 1640, 50}, "A NEW REWARD EVERY 24 HOURS", 30);
     timer.timeText = Ref<Text>(text(w, "timeText", *box, {0, 630, 1640, 70}, "", 52));
     button(w, "BackBtn", *box, {620, 720, 400, 100}, "<b>CONTINUE</b>", &timer, "back", {}, kAccent,
            kDarkText);
