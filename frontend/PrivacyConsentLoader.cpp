@@ -46,4 +46,12 @@ void SplashPanel::fields(FieldVisitor& f) {
     f("time", time);
 }
 
+void demoL::Start() {
+    if (GameObject* o = DemoObj.get()) o->setActive(true);
+}
+
+void demoL::fields(FieldVisitor& f) {
+    f("DemoObj", DemoObj);
+}
+
 }  // namespace cc

@@ -41,4 +41,13 @@ class SplashPanel final : public Behaviour {
     void fields(FieldVisitor& f) override;
 };
 
+// Shows `DemoObj` on its first frame.
+class demoL final : public Behaviour {
+    CC_COMPONENT(demoL)
+  public:
+    Ref<GameObject> DemoObj;
+    void Start() override;
+    void fields(FieldVisitor& f) override;
+};
+
 }  // namespace cc
