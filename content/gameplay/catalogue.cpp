@@ -364,6 +364,10 @@ std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::pa
     if (!placementsText || !parsePlacements(*placementsText, placementsFile.string(),
                                             c.players.size(), c.placements, error))
         return std::nullopt;
+    const auto pickupsFile = dir / "pickups.json";
+    auto pickupsText = readSettingsFile(pickupsFile, error);
+    if (!pickupsText || !parsePickups(*pickupsText, pickupsFile.string(), c.pickups, error))
+        return std::nullopt;
     return c;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/gameplay/pickups_catalogue.h"
 #include "content/prefabs/car_prefab.h"
 #include "platform/engine.h"
 
@@ -91,6 +92,7 @@ struct GameplayCatalogue {
     std::vector<StartZoneEntry> startZones;
     std::vector<WaterEntry> water;
     Placements placements;
+    PickupPlacements pickups;  // content/data/pickups.json
 };
 
 // `source` names the text in errors.
