@@ -20,8 +20,8 @@ using C = Coll_Controller;
 
 // Index by PickupKind.
 const C::Kind kKinds[] = {
-    {PickupKind::Fuel, &C::fuelBtn, &C::FuelAddEffect, &C::Coll_fuel, int(C::kFilledFuel), 20,
-     true, "GASCollectMissionStar", "GASCollected", "GASMissionComplete"},
+    {PickupKind::Fuel, &C::fuelBtn, &C::FuelAddEffect, &C::Coll_fuel, int(C::kFilledFuel), 20, true,
+     "GASCollectMissionStar", "GASCollected", "GASMissionComplete"},
     {PickupKind::Coin, &C::CoinBtn, &C::CoinAddEffect, &C::Coll_Cash, 1000, 100, false,
      "CASGCollectMissionStar", "CASHCollected", "CASHMissionComplete"},
     {PickupKind::Nos, &C::NosBtn, &C::NosAddEffect, &C::Coll_Nos, 2, 1, true,
@@ -99,9 +99,15 @@ void Coll_Controller::showOffer(PickupKind kind) {
     levels::setShown(this->*kindOf(kind).button, true);
 }
 
-void Coll_Controller::FuelPanel() { showOffer(PickupKind::Fuel); }
-void Coll_Controller::CoinPanel() { showOffer(PickupKind::Coin); }
-void Coll_Controller::NosPanel() { showOffer(PickupKind::Nos); }
+void Coll_Controller::FuelPanel() {
+    showOffer(PickupKind::Fuel);
+}
+void Coll_Controller::CoinPanel() {
+    showOffer(PickupKind::Coin);
+}
+void Coll_Controller::NosPanel() {
+    showOffer(PickupKind::Nos);
+}
 
 void Coll_Controller::collected(PickupKind kind) {
     showOffer(kind);
@@ -130,10 +136,18 @@ void Coll_Controller::FuelAddition() {
     world().setTimeScale(1);
     FuelAfterAd();
 }
-void Coll_Controller::CoinAddition() { offer("CoinAfterAd"); }
-void Coll_Controller::NosAddition() { offer("NosAfterAd"); }
-void Coll_Controller::FreeCashOnAd() { offer("FreeCashAfterAd"); }
-void Coll_Controller::FreeCashOnpHONE() { offer("FreeCashAd"); }
+void Coll_Controller::CoinAddition() {
+    offer("CoinAfterAd");
+}
+void Coll_Controller::NosAddition() {
+    offer("NosAfterAd");
+}
+void Coll_Controller::FreeCashOnAd() {
+    offer("FreeCashAfterAd");
+}
+void Coll_Controller::FreeCashOnpHONE() {
+    offer("FreeCashAd");
+}
 
 // ---- the grants ------------------------------------------------------------------
 
@@ -183,12 +197,24 @@ void Coll_Controller::pay(PickupKind kind, int amount, bool large) {
     }
 }
 
-void Coll_Controller::FuelAfterAd() { grant(PickupKind::Fuel, true); }
-void Coll_Controller::CoinAfterAd() { grant(PickupKind::Coin, true); }
-void Coll_Controller::NosAfterAd() { grant(PickupKind::Nos, true); }
-void Coll_Controller::FuelSingle() { grant(PickupKind::Fuel, false); }
-void Coll_Controller::CoinSingle() { grant(PickupKind::Coin, false); }
-void Coll_Controller::NosSingle() { grant(PickupKind::Nos, false); }
+void Coll_Controller::FuelAfterAd() {
+    grant(PickupKind::Fuel, true);
+}
+void Coll_Controller::CoinAfterAd() {
+    grant(PickupKind::Coin, true);
+}
+void Coll_Controller::NosAfterAd() {
+    grant(PickupKind::Nos, true);
+}
+void Coll_Controller::FuelSingle() {
+    grant(PickupKind::Fuel, false);
+}
+void Coll_Controller::CoinSingle() {
+    grant(PickupKind::Coin, false);
+}
+void Coll_Controller::NosSingle() {
+    grant(PickupKind::Nos, false);
+}
 
 void Coll_Controller::FreeCashAfterAd() {
     levels::addCoins(world(), kFreeCash);

@@ -7,9 +7,8 @@ namespace cc {
 
 void Collectables::OnTriggerEnter(Collider& other) {
     // The walking character ("Character") cannot take one.
-    if (taken_ ||
-        !(levels::taggedAs(other, "Player") || levels::taggedAs(other, "Bike") ||
-          levels::taggedAs(other, "Heli")))
+    if (taken_ || !(levels::taggedAs(other, "Player") || levels::taggedAs(other, "Bike") ||
+                    levels::taggedAs(other, "Heli")))
         return;
     Coll_Controller* controller = Coll_Controller::Instance;
     for (auto [is, kind] : {std::pair{fuel, PickupKind::Fuel}, std::pair{coin, PickupKind::Coin},

@@ -37,17 +37,17 @@ struct HeliTuning {
     float maxEngineForce = 32000 / kHeliNewtonsPerUnit;  // engine units (32 kN)
     // Engine units per second: how fast the engine force can change (15 kN/s).
     float engineResponse = 15000 / kHeliNewtonsPerUnit;
-    float maxClimbRate = 8;        // m/s at full collective up
-    float maxDescentRate = 6;      // m/s at full collective down
-    float climbResponse = 1.5f;    // 1/s: how firmly the climb rate is held
-    float maxTilt = 22;            // degrees of pitch and roll at full cyclic
-    float maxYawRate = 70;         // degrees/s at full pedal
-    float attitudeStiffness = 3;   // 1/s: how fast tilt errors close
-    float attitudeResponse = 6;    // 1/s: how fast the rotation follows
-    float horizontalDrag = 2.3f;   // N per (m/s)²
-    float verticalDrag = 8;        // N per (m/s)²
-    float linearDrag = 300;        // N per m/s, so it stops drifting at low speed
-    float skidProbe = 0.15f;       // m below a skid that still counts as ground
+    float maxClimbRate = 8;       // m/s at full collective up
+    float maxDescentRate = 6;     // m/s at full collective down
+    float climbResponse = 1.5f;   // 1/s: how firmly the climb rate is held
+    float maxTilt = 22;           // degrees of pitch and roll at full cyclic
+    float maxYawRate = 70;        // degrees/s at full pedal
+    float attitudeStiffness = 3;  // 1/s: how fast tilt errors close
+    float attitudeResponse = 6;   // 1/s: how fast the rotation follows
+    float horizontalDrag = 2.3f;  // N per (m/s)²
+    float verticalDrag = 8;       // N per (m/s)²
+    float linearDrag = 300;       // N per m/s, so it stops drifting at low speed
+    float skidProbe = 0.15f;      // m below a skid that still counts as ground
 };
 
 class HelicopterController final : public Behaviour, public Drivable {

@@ -50,7 +50,8 @@ void readPickup(JsonReader& r, const Json& j, const std::string& path, PickupEnt
     bool known = false;
     for (auto& [name, value] : kinds)
         if (kind == name) p.kind = value, known = true;
-    if (r.ok() && !known) r.fail(JsonReader::join(path, "kind"), "must be one of fuel, coin, nitro");
+    if (r.ok() && !known)
+        r.fail(JsonReader::join(path, "kind"), "must be one of fuel, coin, nitro");
     ground(r, j, path, p.at);
 }
 

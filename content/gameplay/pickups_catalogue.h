@@ -17,7 +17,7 @@ struct PickupEntry {
 
 struct SpeedTrapEntry {
     Vec2 at{0.0f};
-    float heading = 0;  // degrees the road runs (0 along +Z); the trap spans it
+    float heading = 0;   // degrees the road runs (0 along +Z); the trap spans it
     int reqSpeed = 100;  // km/h
     int reward = 100;    // coins
 };

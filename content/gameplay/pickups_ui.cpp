@@ -25,7 +25,7 @@ constexpr float kPickupRadius = 1.6f;  // m; hovers this high, so a car or bike 
 constexpr Vec3 kTrapSize{11, 5, 3};    // across the road, high, along it
 
 struct KindLook {
-    const char* name;  // in the pickups' names
+    const char* name;    // in the pickups' names
     const char* button;  // the offer button and its effect, named after the controller's fields
     const char* effect;
     Color color;
@@ -126,7 +126,8 @@ void controller(World& w, GameObject& hud, GameObject& dialogs, GameController& 
     GameObject& carHud = gc.MyCanvas ? gc.MyCanvas->gameObject() : hud;
     GameObject& gauge = ui::panel(w, "FuelGauge", carHud, {40, 560, 60, 300}, kPanel);
     ui::label(w, "Text", gauge, {0, 300, 60, 40}, "FUEL", 22);
-    GameObject& level = ui::panel(w, "FuelFillImage", gauge, {8, 8, 44, 284}, {0.95f, 0.6f, 0.1f, 1});
+    GameObject& level =
+        ui::panel(w, "FuelFillImage", gauge, {8, 8, 44, 284}, {0.95f, 0.6f, 0.1f, 1});
     Image& levelImage = *level.getComponent<Image>();
     levelImage.type = ImageType::Filled;
     levelImage.fillMethod = FillMethod::Vertical;
@@ -178,8 +179,8 @@ void driftScore(World& w, GameObject& hud, GameController& gc) {
 
 }  // namespace
 
-void buildPickups(World& w, const PickupPlacements& placements, GameController& gc,
-                  GameObject& hud, GameObject& dialogs) {
+void buildPickups(World& w, const PickupPlacements& placements, GameController& gc, GameObject& hud,
+                  GameObject& dialogs) {
     if (GameObject* root = gc.Collectable.get()) pickups(w, placements, *root);
     if (GameObject* root = gc.SpeedCheck.get()) speedTraps(w, placements, *root);
     controller(w, hud, dialogs, gc);

@@ -81,9 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadPickups{"unknown kind", R"({"pickups": [{"kind": "gem", "at": [0, 0]}]})",
                    "pickups[0].kind\" must be one of fuel, coin, nitro"},
         BadPickups{"no kind", R"({"pickups": [{"at": [0, 0]}]})", "pickups[0].kind\" is missing"},
-        BadPickups{"off the map",
-                   R"({"pickups": [{"kind": "coin", "at": [0, 0]}, {"kind": "coin", "at": [0, 800]}]})",
-                   "pickups[1].at\" must be two numbers"},
+        BadPickups{
+            "off the map",
+            R"({"pickups": [{"kind": "coin", "at": [0, 0]}, {"kind": "coin", "at": [0, 800]}]})",
+            "pickups[1].at\" must be two numbers"},
         BadPickups{"no place", R"({"pickups": [{"kind": "coin"}]})", "pickups[0].at\" is missing"},
         BadPickups{"trap without a speed", R"({"speedTraps": [{"at": [0, 0], "reward": 5}]})",
                    "speedTraps[0].reqSpeed\" is missing"},

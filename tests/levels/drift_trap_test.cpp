@@ -55,8 +55,8 @@ TEST_F(DriftTest, ASlideCountsAboveTheAngleAtOrAboveTheSpeedAndOnlyOnTheGround) 
     // The borders are taken at the exact readings of the slide, so they test
     // the comparisons and not float rounding.
     slide(40, 100);
-    const float angle = ScoreManager::slipAngle(car->transform().forward(),
-                                                car->rigidbody()->velocity());
+    const float angle =
+        ScoreManager::slipAngle(car->transform().forward(), car->rigidbody()->velocity());
     const float speed = car->speed();
     EXPECT_NEAR(angle, 40, 0.01f);
     stop();
@@ -65,14 +65,13 @@ TEST_F(DriftTest, ASlideCountsAboveTheAngleAtOrAboveTheSpeedAndOnlyOnTheGround) 
         float angleOffset, driftSpeed;
         bool inAir, scores;
     };
-    for (const Case c : {Case{"well inside", 30, 80, false, true},
-                         Case{"angle exactly at the offset", angle, 80, false, false},
-                         Case{"angle just above the offset", std::nextafter(angle, 0.0f), 80,
-                              false, true},
-                         Case{"speed exactly at the minimum", 30, speed, false, true},
-                         Case{"speed just below the minimum", 30, std::nextafter(speed, 1e9f),
-                              false, false},
-                         Case{"airborne", 30, 80, true, false}}) {
+    for (const Case c :
+         {Case{"well inside", 30, 80, false, true},
+          Case{"angle exactly at the offset", angle, 80, false, false},
+          Case{"angle just above the offset", std::nextafter(angle, 0.0f), 80, false, true},
+          Case{"speed exactly at the minimum", 30, speed, false, true},
+          Case{"speed just below the minimum", 30, std::nextafter(speed, 1e9f), false, false},
+          Case{"airborne", 30, 80, true, false}}) {
         SCOPED_TRACE(c.name);
         scorer->DriftAngleOffset = c.angleOffset;
         scorer->DriftSpeed = c.driftSpeed;

@@ -36,7 +36,9 @@ class PickupsTest : public LevelsTest {
         frames(1);
     }
 
-    GameObject& button(PickupKind kind) { return *(controller->*Coll_Controller::kindOf(kind).button); }
+    GameObject& button(PickupKind kind) {
+        return *(controller->*Coll_Controller::kindOf(kind).button);
+    }
     bool open(PickupKind kind) { return button(kind).activeSelf(); }
     float fill(PickupKind kind) {
         return button(kind).getComponent<DoubleRewardButton>()->Fill->fillAmount();
