@@ -105,7 +105,7 @@ void controller(World& w, GameObject& hud, GameObject& dialogs, GameController& 
         const KindLook& k = kLooks[size_t(kind)];
         const Coll_Controller::Kind& member = Coll_Controller::kindOf(kind);
         // One place for the three: at most one shows.
-        const Rect at{1500, 560, 220, 130};
+        const Rect at{1600, 300, 220, 130};  // under the coins, above the jump button
         Button& b = ui::button(w, k.button, hud, at, k.offerCaption, &c, k.offerOperation);
         GameObject& button = b.gameObject();
         c.*member.button = Ref<GameObject>(button);
@@ -124,10 +124,11 @@ void controller(World& w, GameObject& hud, GameObject& dialogs, GameController& 
 
     // The gauge sits on the car HUD: the tank it shows is the car's.
     GameObject& carHud = gc.MyCanvas ? gc.MyCanvas->gameObject() : hud;
-    GameObject& gauge = ui::panel(w, "FuelGauge", carHud, {40, 560, 60, 300}, kPanel);
-    ui::label(w, "Text", gauge, {0, 300, 60, 40}, "FUEL", 22);
+    // Beside the minimap.
+    GameObject& gauge = ui::panel(w, "FuelGauge", carHud, {310, 320, 44, 260}, kPanel);
+    ui::label(w, "Text", gauge, {-18, 262, 80, 34}, "FUEL", 22);
     GameObject& level =
-        ui::panel(w, "FuelFillImage", gauge, {8, 8, 44, 284}, {0.95f, 0.6f, 0.1f, 1});
+        ui::panel(w, "FuelFillImage", gauge, {6, 6, 32, 248}, {0.95f, 0.6f, 0.1f, 1});
     Image& levelImage = *level.getComponent<Image>();
     levelImage.type = ImageType::Filled;
     levelImage.fillMethod = FillMethod::Vertical;
@@ -169,10 +170,11 @@ void driftScore(World& w, GameObject& hud, GameController& gc) {
     scorer.ScoreText = Ref<Text>(ui::label(w, "ScoreText", bg, {0, 30, 280, 80}, "", 52));
     scorer.ScoreMultiplierText =
         Ref<Text>(ui::label(w, "ScoreMultiplierText", bg, {280, 30, 120, 80}, "", 40));
-    GameObject& total = ui::panel(w, "DriftTotal", hud, {1500, 220, 380, 60}, kPanel);
-    ui::label(w, "Title", total, {0, 0, 180, 60}, "DRIFT", 28);
+    // In the top bar, left of the coins.
+    GameObject& total = ui::panel(w, "DriftTotal", hud, {1130, 40, 340, 80}, kPanel);
+    ui::label(w, "Title", total, {0, 0, 160, 80}, "DRIFT", 28);
     scorer.TotalScoreText =
-        Ref<Text>(ui::label(w, "TotalScoreText", total, {180, 0, 200, 60}, "0", 36));
+        Ref<Text>(ui::label(w, "TotalScoreText", total, {160, 0, 180, 80}, "0", 40));
     scorer.cash = Ref<UIParticleBurst>(burst(w, "DriftCash", hud, {760, 230, 400, 110}));
     gc.Manager = Ref<ScoreManager>(scorer);
 }
