@@ -196,7 +196,13 @@ class Slider final : public Selectable {
     // 0 at the minimum, 1 at the maximum; 0 for an empty range.
     float normalizedValue() const;
     void setNormalizedValue(float t);
+    // A finger or the mouse holding the handle (a steering wheel springs
+    // back only when let go). Hiding the slider lets go.
+    void beginDrag() { dragged_ = true; }
+    void endDrag() { dragged_ = false; }
+    bool isDragged() const { return dragged_; }
 
+    void OnDisable() override { dragged_ = false; }
     void fields(FieldVisitor& f) override;
 
   private:
@@ -207,6 +213,7 @@ class Slider final : public Selectable {
     float max_ = 1.0f;
     bool whole_ = false;
     float value_ = 0.0f;
+    bool dragged_ = false;
 };
 
 class InputField final : public Selectable {

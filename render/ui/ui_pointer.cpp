@@ -36,6 +36,7 @@ void UiPointer::press(World& world, int pointer, Vec2 position, Vec2 windowSize)
     } else if (auto* slider = dynamic_cast<Slider*>(hit.control)) {
         if (slider->isInteractable()) {
             p.dragging = Ref<Slider>(slider);
+            slider->beginDrag();
             slider->setValue(sliderValueAt(*slider, hit.controlRect, position));
         }
     } else if (auto* field = dynamic_cast<InputField*>(hit.control)) {
@@ -56,6 +57,7 @@ void UiPointer::release(World& world, int pointer, Vec2 position, Vec2 windowSiz
     if (it == presses_.end()) return;
     const Press p = std::move(it->second);
     presses_.erase(it);
+    if (Slider* s = p.dragging.get()) s->endDrag();
 
     Button* released = holds_.release({Holder::Pointer, pointer});
     Selectable* control = p.control.get();
@@ -70,11 +72,17 @@ void UiPointer::release(World& world, int pointer, Vec2 position, Vec2 windowSiz
 
 void UiPointer::cancel(int pointer) {
     holds_.release({Holder::Pointer, pointer});
-    presses_.erase(pointer);
+    if (auto it = presses_.find(pointer); it != presses_.end()) {
+        if (Slider* s = it->second.dragging.get()) s->endDrag();
+        presses_.erase(it);
+    }
 }
 
 void UiPointer::cancelAll() {
-    for (auto& [id, p] : presses_) holds_.release({Holder::Pointer, id});
+    for (auto& [id, p] : presses_) {
+        holds_.release({Holder::Pointer, id});
+        if (Slider* s = p.dragging.get()) s->endDrag();
+    }
     presses_.clear();
 }
 
