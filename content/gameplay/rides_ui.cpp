@@ -135,6 +135,12 @@ void buildRidesUi(World& w, GameController& gc, const WorldVehicles& rides, Game
     heliHud(w, hud, gc,
             rides.helicopter ? rides.helicopter->getComponent<HelicopterController>() : nullptr);
     controlSettings(w, gc);
+
+    // Shown in the car and on the bike: the reset that puts a car back on its wheels.
+    GameObject& retry = layer(w, "Retry_Cam", hud);
+    ui::button(w, "ResetBtn", retry, {1460, 200, 200, 90}, "RESET", &gc, "CarPosReset");
+    retry.setActive(false);
+    gc.Retry_Cam = Ref<GameObject>(retry);
 }
 
 }  // namespace cc
