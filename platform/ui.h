@@ -176,10 +176,16 @@ class Toggle final : public Selectable {
     bool isOn_ = true;
 };
 
+// How a slider looks and turns: a bar dragged along, or a steering wheel
+// turned round its centre, the range's ends at +-wheelLockDegrees.
+enum class SliderLook { Bar, Wheel };
+
 class Slider final : public Selectable {
     CC_COMPONENT(Slider)
   public:
     Event<float> onValueChanged;
+    SliderLook look = SliderLook::Bar;
+    float wheelLockDegrees = 135;
 
     float minValue() const { return min_; }
     float maxValue() const { return max_; }

@@ -40,14 +40,15 @@ void steeringSets(World& w, GameObject& car, GameController& gc) {
             arrow->setParent(&buttons.transform(), false);
 
     GameObject& wheelSet = layer(w, "controls_1", car);
-    GameObject& wheel = ui::panel(w, "SteeringWheel", wheelSet, {40, 840, 440, 180},
-                                  {0.1f, 0.1f, 0.1f, 0.55f});
+    // Turned round its centre by a finger or the mouse; the throttle and brake sit on the right.
+    GameObject& wheel =
+        ui::panel(w, "SteeringWheel", wheelSet, {60, 700, 340, 340}, {0, 0, 0, 0});
     Slider& turn = wheel.addComponent<Slider>();
+    turn.look = SliderLook::Wheel;
     turn.setMinValue(-1);
     turn.setMaxValue(1);
     turn.setValueWithoutNotify(0);
     wheel.addComponent<SteeringWheelInput>();
-    ui::label(w, "Caption", wheel, {0, 0, 440, 60}, "STEER", 30);
 
     GameObject& tilt = layer(w, "controls_2", car);
     GameObject& hint = ui::panel(w, "TiltHint", tilt, {40, 900, 440, 100}, kPanel);

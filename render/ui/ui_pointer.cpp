@@ -1,6 +1,7 @@
 #include "render/ui/ui_pointer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "render/ui/ui_layout.h"
 
@@ -12,6 +13,11 @@ float sliderValueAt(const Slider& slider, Rect rect, Vec2 position) {
                        : (position.x - rect.x) / std::max(rect.width, 1.0f);
     t = std::clamp(t, 0.0f, 1.0f);
     return slider.minValue() + (slider.maxValue() - slider.minValue()) * t;
+}
+
+float wheelAngleAt(Rect rect, Vec2 position) {
+    const Vec2 d = position - Vec2(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    return glm::degrees(std::atan2(d.x, -d.y));
 }
 
 InputField* focusedField(const World& world) {
@@ -37,7 +43,11 @@ void UiPointer::press(World& world, int pointer, Vec2 position, Vec2 windowSize)
         if (slider->isInteractable()) {
             p.dragging = Ref<Slider>(slider);
             slider->beginDrag();
-            slider->setValue(sliderValueAt(*slider, hit.controlRect, position));
+            // A wheel turns from where it is grabbed; a bar jumps to the finger.
+            if (slider->look == SliderLook::Wheel)
+                p.wheelAngle = wheelAngleAt(hit.controlRect, position);
+            else
+                slider->setValue(sliderValueAt(*slider, hit.controlRect, position));
         }
     } else if (auto* field = dynamic_cast<InputField*>(hit.control)) {
         field->focus();
@@ -48,8 +58,21 @@ void UiPointer::press(World& world, int pointer, Vec2 position, Vec2 windowSize)
 void UiPointer::move(World&, int pointer, Vec2 position, Vec2) {
     auto it = presses_.find(pointer);
     if (it == presses_.end()) return;
-    if (Slider* s = it->second.dragging.get(); s && s->isInteractable())
-        s->setValue(sliderValueAt(*s, it->second.sliderRect, position));
+    Press& p = it->second;
+    Slider* s = p.dragging.get();
+    if (!s || !s->isInteractable()) return;
+    if (s->look != SliderLook::Wheel) {
+        s->setValue(sliderValueAt(*s, p.sliderRect, position));
+        return;
+    }
+    // The turn since the last move, the short way round, so the wheel can
+    // be wound past the bottom without jumping.
+    const float angle = wheelAngleAt(p.sliderRect, position);
+    float turn = std::fmod(angle - p.wheelAngle + 540.0f, 360.0f) - 180.0f;
+    p.wheelAngle = angle;
+    const float perDegree =
+        (s->maxValue() - s->minValue()) / (2.0f * std::max(s->wheelLockDegrees, 1.0f));
+    s->setValue(s->value() + turn * perDegree);
 }
 
 void UiPointer::release(World& world, int pointer, Vec2 position, Vec2 windowSize) {
