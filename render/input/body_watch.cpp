@@ -12,13 +12,15 @@ void BodyWatch::rescan(World& world) {
     bikes_.clear();
     helis_.clear();
     walkers_.clear();
-    for (BikeController* b : world.findObjectsOfType<BikeController>())
-        bikes_.emplace_back(*b);
-    for (HelicopterController* h : world.findObjectsOfType<HelicopterController>())
-        helis_.emplace_back(*h);
-    // The character is inactive while the player drives.
-    for (ThirdPersonCharacter* c : world.findObjectsOfType<ThirdPersonCharacter>(true))
-        walkers_.emplace_back(*c);
+    // One pass over the scene, inactive objects included: the character is
+    // inactive while the player drives.
+    world.forEachObject(
+        [&](GameObject& o) {
+            if (auto* b = o.getComponent<BikeController>()) bikes_.emplace_back(*b);
+            if (auto* h = o.getComponent<HelicopterController>()) helis_.emplace_back(*h);
+            if (auto* c = o.getComponent<ThirdPersonCharacter>()) walkers_.emplace_back(*c);
+        },
+        true);
 }
 
 BodyWatch::Body BodyWatch::current(World& world) {

@@ -28,6 +28,10 @@ constexpr float kPadRelease = 0.3f;
 constexpr float kStickDeadZone = 0.15f;
 // Mouse movement to "Mouse X" / "Mouse Y" per pixel, as desktop engines scale it.
 constexpr float kMouseAxisPerPixel = 0.1f;
+// A desktop has no tilt sensor: under the tilt steering scheme the steering
+// keys and stick lean the "device" sideways instead, this far (in g) at full
+// lock, which the on-screen input reader's tilt sensitivity turns into full steering.
+constexpr float kKeyTiltG = 0.5f;
 
 // Virtual buttons that behaviours may ask for by name.
 struct VirtualButton {
@@ -155,6 +159,7 @@ class SdlInputLayer final : public InputLayer {
                 v = -pad.leftY;
         }
         in.setAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
+        in.setAcceleration({std::clamp(h, -1.0f, 1.0f) * kKeyTiltG, 0.0f, -1.0f});
         in.setAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
         in.setAxis("Mouse X", mouseDelta_.x * kMouseAxisPerPixel);
         in.setAxis("Mouse Y", -mouseDelta_.y * kMouseAxisPerPixel);  // up is positive

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
 #include "render/input/input_layer.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/render_input/sdl_harness.h"
@@ -145,6 +146,29 @@ TEST(BodySwitch, NothingHeldCarriesIntoTheNextBody) {
     f.frames(1);
     f.tapF();
     EXPECT_EQ(f.body(), "foot");
+}
+
+// The desktop's steering keys steer under each scheme: they hold the arrows,
+// turn the on-screen wheel, or lean the device for the tilt.
+TEST(BodySwitch, SteeringKeysSteerTheCarUnderEveryScheme) {
+    GameWindow f;
+    SKIP_WITHOUT_DISPLAY(f);
+    ASSERT_TRUE(f.gc);
+    f.tapF();
+    ASSERT_EQ(f.body(), "car");
+    CarController* car = VehicleSceneManager::of(f.world).activePlayerVehicle();
+    ASSERT_TRUE(car);
+    for (int scheme : {0, 1, 2}) {
+        SCOPED_TRACE(scheme);
+        f.gc->control_Change(scheme);
+        f.frames(2);
+        f.sdl.key(SDLK_d, true);
+        f.frames(20);
+        EXPECT_GT(car->input().steer, 0.9f);
+        f.sdl.key(SDLK_d, false);
+        f.frames(20);
+        EXPECT_NEAR(car->input().steer, 0.0f, 0.01f);
+    }
 }
 
 }  // namespace
