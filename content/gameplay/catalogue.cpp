@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/vehicle.h"
+#include "runtime/content_dir.h"
 #include "runtime/json_reader.h"
 
 namespace cc {
@@ -368,7 +369,7 @@ std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::pa
 }
 
 std::filesystem::path defaultCatalogueDir() {
-    return std::filesystem::path(CITYCRUISE_SOURCE_DIR) / "content" / "data";
+    return contentDir();
 }
 
 }  // namespace cc
