@@ -42,7 +42,7 @@ bool BodyWatch::changed(World& world) {
     if (newScene || ++sinceScan_ >= kRescanFrames) rescan(world);
     scene_ = scene;
     const Body body = current(world);
-    const bool change = known_ && !newScene && !(body == last_);
+    const bool change = known_ && (newScene || !(body == last_));
     known_ = true;
     last_ = body;
     return change;

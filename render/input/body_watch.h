@@ -19,8 +19,8 @@ namespace cc::render {
 
 class BodyWatch {
   public:
-    // True when the body differs from the one at the previous call (never at
-    // the first call, nor on a scene change: a new scene starts with nothing held).
+    // True when the body differs from the one at the previous call, or the
+    // scene changed (a restart puts the player back on foot); never at the first call.
     bool changed(World& world);
 
   private:

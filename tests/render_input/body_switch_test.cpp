@@ -171,5 +171,18 @@ TEST(BodySwitch, SteeringKeysSteerTheCarUnderEveryScheme) {
     }
 }
 
+// A restart puts the player back on foot: a key held through it lets go too.
+TEST(BodySwitch, ASceneLoadLetsGoOfWhatWasHeld) {
+    GameWindow f;
+    SKIP_WITHOUT_DISPLAY(f);
+    f.sdl.key(SDLK_w, true);
+    f.frames(2);
+    ASSERT_FLOAT_EQ(f.world.input().getAxis("Vertical"), 1.0f);
+    f.world.loadSceneNow("Gameplay");
+    f.frames(2);
+    EXPECT_FLOAT_EQ(f.world.input().getAxis("Vertical"), 0.0f);
+    EXPECT_FALSE(f.world.input().getKey(KeyCode::W));
+}
+
 }  // namespace
 }  // namespace cc
