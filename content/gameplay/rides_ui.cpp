@@ -41,8 +41,7 @@ void steeringSets(World& w, GameObject& car, GameController& gc) {
 
     GameObject& wheelSet = layer(w, "controls_1", car);
     // Turned round its centre by a finger or the mouse; the throttle and brake sit on the right.
-    GameObject& wheel =
-        ui::panel(w, "SteeringWheel", wheelSet, {60, 700, 340, 340}, {0, 0, 0, 0});
+    GameObject& wheel = ui::panel(w, "SteeringWheel", wheelSet, {60, 700, 340, 340}, {0, 0, 0, 0});
     Slider& turn = wheel.addComponent<Slider>();
     turn.look = SliderLook::Wheel;
     turn.setMinValue(-1);
@@ -68,8 +67,7 @@ void bikeHud(World& w, GameObject& hud, GameController& gc, BikeController* bike
     reader.right = Ref<Button>(pad(w, "BikeRight", canvas, {260, 820, 200, 200}, ">"));
     reader.brake = Ref<Button>(pad(w, "BikeBrake", canvas, {1440, 860, 200, 180}, "BRAKE"));
     reader.throttle = Ref<Button>(pad(w, "BikeThrottle", canvas, {1680, 780, 200, 260}, "GAS"));
-    reader.handbrake =
-        Ref<Button>(pad(w, "BikeHandbrake", canvas, {1440, 660, 200, 170}, "HAND"));
+    reader.handbrake = Ref<Button>(pad(w, "BikeHandbrake", canvas, {1440, 660, 200, 170}, "HAND"));
     ui::button(w, "BikeExitBtn", canvas, kGetOut, "GET OFF", &gc, "ExitBike");
     canvas.setActive(false);
     gc.BikeCanvas = Ref<GameObject>(canvas);
@@ -78,9 +76,8 @@ void bikeHud(World& w, GameObject& hud, GameController& gc, BikeController* bike
 void heliHud(World& w, GameObject& hud, GameController& gc, HelicopterController* heli) {
     GameObject& canvas = layer(w, "HeliCanvas", hud);
     // The reader sits on the helicopter's control panel, shown while it is flown.
-    HeliControls* reader = heli && heli->controlPanel
-                               ? heli->controlPanel->getComponent<HeliControls>()
-                               : nullptr;
+    HeliControls* reader =
+        heli && heli->controlPanel ? heli->controlPanel->getComponent<HeliControls>() : nullptr;
     if (!reader) {
         reader = &canvas.addComponent<HeliControls>();
         if (heli) reader->heli = Ref<HelicopterController>(*heli);
@@ -88,8 +85,7 @@ void heliHud(World& w, GameObject& hud, GameController& gc, HelicopterController
     reader->up = Ref<Button>(pad(w, "HeliUp", canvas, {1680, 600, 200, 200}, "UP"));
     reader->down = Ref<Button>(pad(w, "HeliDown", canvas, {1680, 840, 200, 200}, "DOWN"));
     reader->yawLeft = Ref<Button>(pad(w, "HeliYawLeft", canvas, {1200, 880, 200, 160}, "TURN <"));
-    reader->yawRight =
-        Ref<Button>(pad(w, "HeliYawRight", canvas, {1440, 880, 200, 160}, "TURN >"));
+    reader->yawRight = Ref<Button>(pad(w, "HeliYawRight", canvas, {1440, 880, 200, 160}, "TURN >"));
     reader->forward = Ref<Button>(pad(w, "HeliForward", canvas, {220, 640, 180, 180}, "^"));
     reader->back = Ref<Button>(pad(w, "HeliBack", canvas, {220, 860, 180, 180}, "v"));
     reader->left = Ref<Button>(pad(w, "HeliLeft", canvas, {30, 750, 180, 180}, "<"));
@@ -127,8 +123,8 @@ void buildRidesUi(World& w, GameController& gc, const WorldVehicles& rides, Game
     if (GameObject* car = gc.RccCanvas.get()) {
         steeringSets(w, *car, gc);
         // Shown by a parked car's swap prompt while the player's car stops beside it.
-        Button& swap = ui::button(w, "CarShuffle", *car, {1700, 320, 180, 90}, "SWAP", &gc,
-                                  "carSwiped");
+        Button& swap =
+            ui::button(w, "CarShuffle", *car, {1700, 320, 180, 90}, "SWAP", &gc, "carSwiped");
         swap.gameObject().setActive(false);
         gc.CarShuffle = Ref<GameObject>(swap.gameObject());
     }

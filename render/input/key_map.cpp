@@ -116,7 +116,8 @@ KeyMap KeyMap::defaults() {
         {"LeftBtn", "SteerLeft", "BikeLeft", "HeliYawLeft"});
     set(DriveAction::Right, {K::D, K::RightArrow}, {P::LeftStickRight, P::DpadRight},
         {"RightBtn", "SteerRight", "BikeRight", "HeliYawRight"});
-    set(DriveAction::Handbrake, {K::Space}, {P::A}, {"HandBrakeBtn", "Handbrake", "BikeHandbrake", "HeliUp"});
+    set(DriveAction::Handbrake, {K::Space}, {P::A},
+        {"HandBrakeBtn", "Handbrake", "BikeHandbrake", "HeliUp"});
     set(DriveAction::Nitro, {K::LeftShift, K::N}, {P::B}, {"NosBtn", "Nitro", "HeliDown"});
     set(DriveAction::EnterExit, {K::F, K::E}, {P::Y},
         {"EnterBtn", "ExitBtn", "GetInBtn", "GetOutBtn", "BikeEnterBtn", "heliEnterBtn",

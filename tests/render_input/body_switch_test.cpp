@@ -61,9 +61,7 @@ struct GameWindow {
         EXPECT_TRUE(o) << name;
         return *o->getComponent<Button>();
     }
-    Vec2 at(const char* name) {
-        return testing::UiScene::centre(*world.resolve(name), kWindow);
-    }
+    Vec2 at(const char* name) { return testing::UiScene::centre(*world.resolve(name), kWindow); }
 };
 
 #define SKIP_WITHOUT_DISPLAY(f) \
