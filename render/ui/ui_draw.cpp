@@ -217,11 +217,32 @@ void drawToggle(Ctx& c, const Toggle& t, Rect r, float alpha) {
                            colour({0.15f, 0.6f, 0.25f, 1}, alpha), s * 0.1f);
 }
 
+// A steering wheel: rim, hub and three spokes, turned by the value; a mark at the top.
+void drawWheel(Ctx& c, const Slider& s, Rect r, float dim) {
+    const ImVec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    const float radius = std::min(r.width, r.height) * 0.45f;
+    const float turn = glm::radians((s.normalizedValue() * 2.0f - 1.0f) * s.wheelLockDegrees);
+    const float rim = std::max(3.0f, radius * 0.16f);
+    const ImU32 rimColour = colour({0.92f, 0.92f, 0.95f, 0.8f}, dim);
+    c.dl.AddCircle(centre, radius - rim / 2, rimColour, 48, rim);
+    auto along = [&](float degrees, float length) {
+        const float a = turn + glm::radians(degrees);
+        return ImVec2{centre.x + std::sin(a) * length, centre.y - std::cos(a) * length};
+    };
+    for (float spoke : {90.0f, 180.0f, 270.0f})
+        c.dl.AddLine(centre, along(spoke, radius - rim), rimColour, rim * 0.8f);
+    c.dl.AddCircleFilled(centre, radius * 0.22f, rimColour);
+    c.dl.AddCircleFilled(along(0, radius - rim / 2), rim * 0.45f,
+                         colour({0.95f, 0.7f, 0.15f, 1}, dim));
+}
+
 void drawSlider(Ctx& c, const Slider& s, Rect r, float alpha) {
     const bool vertical = r.height > r.width;
     const float t = s.normalizedValue();
     const float dim = alpha * (s.isInteractable() ? 1.0f : kDisabledAlpha);
-    if (vertical) {
+    if (s.look == SliderLook::Wheel) {
+        drawWheel(c, s, r, dim);
+    } else if (vertical) {
         const float cx = r.x + r.width / 2, w = std::max(2.0f, r.width * 0.25f);
         const float fy = r.y + r.height * (1.0f - t);
         c.dl.AddRectFilled({cx - w / 2, r.y}, {cx + w / 2, r.y + r.height},
