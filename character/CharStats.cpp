@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "rewards/AutoAdWithSpin.h"
 
 namespace cc {
 
@@ -157,7 +158,8 @@ void CharStats::CarBuyBack() {
 }
 
 void CharStats::TimerResetOnBuy() {
-    // Pending: the free-spin countdown (AutoAdWithSpin) comes with the gameplay offers.
+    if (AutoAdWithSpin* offers = AutoAdWithSpin::instance; offers && !offers->SpinTimerIsRuning)
+        offers->SpinTimerIsRuning = true;
 }
 
 void CharStats::UnlockThroughAD() {

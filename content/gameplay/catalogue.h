@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "content/gameplay/bus_stops.h"
+#include "content/gameplay/pickups_catalogue.h"
 #include "content/prefabs/car_prefab.h"
 #include "platform/engine.h"
 
@@ -81,6 +83,7 @@ struct Placements {
     std::vector<Vec2> checkpoints;  // one run, taken in this order
     GroundPose bike, helicopter;
     std::vector<GroundPose> pets;
+    std::vector<std::string> petNames;  // by pet id, shown when the pet is granted
 };
 
 // content/data/missions.json: where the side missions' things wait, in the
@@ -116,6 +119,8 @@ struct GameplayCatalogue {
     std::vector<WaterEntry> water;
     Placements placements;
     MissionPlacements missions;
+    BusStopsCatalogue busStops;  // content/data/bus_stops.json
+    PickupPlacements pickups;    // content/data/pickups.json
 };
 
 // `source` names the text in errors.

@@ -4,7 +4,9 @@
 
 #include "ads/MaxSDK_Handler.h"
 #include "character/PlayerStats.h"
+#include "content/gameplay/bus_stops.h"
 #include "content/gameplay/car_record.h"
+#include "content/gameplay/gameplay_navmesh.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
 #include "content/gameplay/switching_ui.h"
@@ -12,6 +14,9 @@
 #include "content/gameplay/missions_ui.h"
 #include "content/gameplay/missions_world.h"
 #include "content/gameplay/parked_cars.h"
+#include "content/gameplay/pet_companions.h"
+#include "content/gameplay/pickups_ui.h"
+#include "content/gameplay/rides_ui.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
 #include "content/prefabs/car_prefab.h"
@@ -121,12 +126,18 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     buildSwitchingUi(w, gc);
+    buildPickups(w, c.pickups, gc, *ui.hud, *ui.dialogs);
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);
     const WorldVehicles rides = buildWorldVehicles(w, c.placements);
     buildPets(w, c.placements, gc.CharPlayer.get());
-    // The side missions and the offers: after the pets and the enter button they use.
+    // Dog companions, bus stops, and the navigation mesh the route lines run on.
+    buildCompanions(w, c.placements, gc);
+    buildBusStops(w, c.busStops);
+    buildGameplayNavMesh(w);
+    // The side missions and the offers: after the pets, their companions and the enter
+    // button they use.
     buildMissionWorld(w, c, gc, chase);
     buildMissionUi(w, c, ui, gc);
     buildMinimap(w, *ui.hud, gc, rides);
@@ -139,6 +150,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
         gc.HeliCamera = Ref<GameObject>(*rides.heliCamera);
         gc.HeliCam = Ref<Camera>(rides.heliCamera->getComponentInChildren<Camera>(true));
     }
+    buildRidesUi(w, gc, rides, *ui.hud);
 }
 
 }  // namespace
