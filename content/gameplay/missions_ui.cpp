@@ -7,6 +7,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/MissionKinds.h"
 #include "platform/ui.h"
+#include "props/StartCountdown.h"
 #include "rewards/AutoAdWithSpin.h"
 #include "rewards/GE_VideoAd.h"
 
@@ -64,6 +65,11 @@ void statusBoxes(World& w, GameObject& hud, GameController& gc) {
     ui::label(w, "Text", pet, {150, 0, 210, 140}, "FIND THIS PET", 28);
     gc.TargetImagePeT = Ref<Image>(picture(w, "TargetImagePeT", pet, {10, 10, 130, 120}));
 
+    // The start countdown counts the held car's five seconds.
+    if (GameObject* start = gc.StartTimer.get())
+        if (Transform* label = start->transform().find("Text"))
+            if (Text* text = label->gameObject().getComponent<Text>())
+                start->addComponent<StartCountdown>().Label = Ref<Text>(*text);
     if (GameObject* toy = gc.ObjectiveMisiionToy.get())
         gc.CarSwapImage = Ref<Image>(picture(w, "CarSwapImage", *toy, {340, 5, 70, 70}));
     // 0-4 the wanted cars, 5-7 the pets, 8 cash and fuel, 10 nitro.
