@@ -46,24 +46,25 @@ void offers(World& w, GameObject& dialogs, GameController& gc) {
                        toy.accept, toy.decline, int(g)));
 }
 
+// Where the toy car's objective shows (never at the same time), above the health bar.
 void statusBoxes(World& w, GameObject& hud, GameController& gc) {
-    GameObject& stat = ui::panel(w, "MissionStatObj", hud, {40, 260, 360, 100}, kPanel, false);
+    GameObject& stat = ui::panel(w, "MissionStatObj", hud, {40, 160, 420, 90}, kPanel, false);
     gc.MissionStatObj = Ref<GameObject>(stat);
     gc.MissionTarget =
-        Ref<Text>(ui::label(w, "MissionTarget", stat, {120, 0, 240, 100}, "0/3", 44));
-    GameObject& icon = ui::panel(w, "MissionStatfUEL", stat, {10, 10, 100, 80}, kPanel, false);
+        Ref<Text>(ui::label(w, "MissionTarget", stat, {110, 0, 310, 90}, "0/3", 44));
+    GameObject& icon = ui::panel(w, "MissionStatfUEL", stat, {10, 5, 90, 80}, kPanel, false);
     gc.MissionStatfUEL = Ref<GameObject>(icon);
-    gc.TargetImageFuel = Ref<Image>(picture(w, "TargetImageFuel", icon, {0, 0, 100, 80}));
+    gc.TargetImageFuel = Ref<Image>(picture(w, "TargetImageFuel", icon, {0, 0, 90, 80}));
 
-    GameObject& car = ui::panel(w, "MissionStatObjCar", hud, {40, 260, 360, 140}, kPanel, false);
+    GameObject& car = ui::panel(w, "MissionStatObjCar", hud, {40, 160, 420, 90}, kPanel, false);
     gc.MissionStatObjCar = Ref<GameObject>(car);
-    ui::label(w, "Text", car, {150, 0, 210, 140}, "FIND THIS CAR", 28);
-    gc.TargetImage = Ref<Image>(picture(w, "TargetImage", car, {10, 10, 130, 120}));
+    ui::label(w, "Text", car, {110, 0, 310, 90}, "FIND THIS CAR", 32);
+    gc.TargetImage = Ref<Image>(picture(w, "TargetImage", car, {10, 5, 90, 80}));
 
-    GameObject& pet = ui::panel(w, "MissionStatObjPET", hud, {40, 260, 360, 140}, kPanel, false);
+    GameObject& pet = ui::panel(w, "MissionStatObjPET", hud, {40, 160, 420, 90}, kPanel, false);
     gc.MissionStatObjPET = Ref<GameObject>(pet);
-    ui::label(w, "Text", pet, {150, 0, 210, 140}, "FIND THIS PET", 28);
-    gc.TargetImagePeT = Ref<Image>(picture(w, "TargetImagePeT", pet, {10, 10, 130, 120}));
+    ui::label(w, "Text", pet, {110, 0, 310, 90}, "FIND THIS PET", 32);
+    gc.TargetImagePeT = Ref<Image>(picture(w, "TargetImagePeT", pet, {10, 5, 90, 80}));
 
     // The start countdown counts the held car's five seconds.
     if (GameObject* start = gc.StartTimer.get())
@@ -101,13 +102,13 @@ void offerCountdown(World& w, const GameplayCatalogue& c, const GameplayUi& ui,
     GameObject& root = w.createObject("AutoAdWithSpin");
     auto& offers = root.addComponent<AutoAdWithSpin>();
     offers.SpinTimeRemaining = c.missions.offerSeconds;
-    GameObject& box = ui::panel(w, "SpinTime", *ui.hud, {1500, 140, 380, 70}, kPanel);
-    ui::label(w, "Title", box, {0, 0, 170, 70}, "OFFER IN", 28);
+    GameObject& box = ui::panel(w, "SpinTime", *ui.hud, {180, 40, 300, 80}, kPanel);
+    ui::label(w, "Title", box, {0, 0, 130, 80}, "OFFER IN", 26);
     // As the first frame will show it: just under the full time.
     const std::string first = AutoAdWithSpin::countdownText(c.missions.offerSeconds - 0.001f);
-    offers.SpinTimeTxt = Ref<Text>(ui::label(w, "SpinTimeTxt", box, {170, 0, 210, 70}, first, 40));
-    GameObject& notice = ui::panel(w, "AdsLoad", *ui.hud, {1500, 220, 380, 60}, kPanel, false);
-    ui::label(w, "Text", notice, {0, 0, 380, 60}, "FREE CASH SOON", 30);
+    offers.SpinTimeTxt = Ref<Text>(ui::label(w, "SpinTimeTxt", box, {130, 0, 170, 80}, first, 40));
+    GameObject& notice = ui::panel(w, "AdsLoad", *ui.hud, {490, 40, 300, 80}, kPanel, false);
+    ui::label(w, "Text", notice, {0, 0, 300, 80}, "FREE CASH SOON", 30);
     offers.AdsLoad = Ref<GameObject>(notice);
     if (Transform* coins = ui.hud->transform().find("CoinsPanel")) {
         offers.Coin = Ref<GameObject>(coins->gameObject());
@@ -155,7 +156,7 @@ void videoLadder(World& w, const GameplayUi& ui) {
     }
     Button& close = ui::button(w, "CloseBtn", panel, {450, 440, 300, 90}, "CLOSE");
     close.onClick.addListener([&panel] { panel.setActive(false); });
-    Button& open = ui::button(w, "GiftsBtn", *ui.hud, {1700, 300, 180, 90}, "GIFTS");
+    Button& open = ui::button(w, "GiftsBtn", *ui.hud, {40, 600, 180, 80}, "GIFTS");
     open.onClick.addListener([&panel] { panel.setActive(true); });
 }
 
