@@ -56,6 +56,10 @@ TouchButtonController& buildDrivingButtons(World& w, GameObject& car) {
     nitro.NosButtn = Ref<GameObject>(nitro.gameObject());
     nitro.NosFill = Ref<Image>(filled(gauge));
     nitro.gameObject().getComponent<Button>()->onClick.addListener(nitro, "ClickNosOneTime");
+    // Wired to the nitro as well, the throttle stays down when the finger leaves
+    // it while the nitro runs.
+    throttle.RaceBtn = Ref<GameObject>(throttle.gameObject());
+    throttle.NosButtn = Ref<GameObject>(nitro.gameObject());
 
     reader.left = Ref<PedalSource>(left);
     reader.right = Ref<PedalSource>(right);
