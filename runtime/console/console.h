@@ -100,7 +100,7 @@ void registerCoreCommands(Console& console);
 void registerUiCommands(Console& console);
 // move, velocity.
 void registerBodyCommands(Console& console);
-// drive, walk, input; expect speed, expect near, expect grounded.
+// drive, walk, input; expect speed, expect near, expect facing, expect grounded.
 void registerDriveCommands(Console& console);
 // path; expect path ... avoids.
 void registerNavigationCommands(Console& console);
