@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "tests/e2e/binary_runner.h"
 #include "tests/platform/temp_dir.h"
@@ -53,7 +54,7 @@ TEST_F(DesktopBinary, HelpListsTheWindowOptions) {
     RunResult help = runGame("--help");
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option :
-         {"--windowed", "--fullscreen", "--size", "--scene", "--frames", "--screenshot"})
+         {"--windowed", "--fullscreen", "--size", "--scene", "--frames", "--screenshot", "--play"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
@@ -87,6 +88,49 @@ TEST_F(DesktopBinary, RendersTheChosenSceneToAScreenshot) {
     const std::string settings =
         cc::testing::readAll(dir / "config" / "citycruise" / "settings.json");
     EXPECT_NE(settings.find("1280"), std::string::npos) << "--size is for this run only";
+}
+
+// The real window driven by the keyboard: walk to the car, F to get in, drive,
+// brake, hit the wall; the script's own checks pass and its screenshots land.
+TEST_F(DesktopBinary, PlaysAWindowScriptWithKeysAndScreenshots) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    RunResult r = runWithDisplay(data() + "--windowed --size 640x360 --play " +
+                                 std::string(CITYCRUISE_SCRIPTS) + "/window/gameplay_crash.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* shot :
+         {"1_on_foot.png", "2_at_the_car.png", "3_braking.png", "4_after_the_hit.png"}) {
+        const auto png = dir / "data" / "screenshots" / shot;
+        int w = 0, h = 0, channels = 0;
+        ASSERT_TRUE(stbi_info(png.c_str(), &w, &h, &channels)) << shot << "\n" << r.output;
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 360);
+    }
+}
+
+TEST_F(DesktopBinary, WindowScriptMistakesKeepTheConsolesExitCodes) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    struct Case {
+        const char* script;
+        int code;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"load RuntimeFixture\nkey nokey tap\n", 2, "line 2: no key named nokey"},
+             Case{"load RuntimeFixture\nkey f sideways\n", 2, "usage: key NAME down|up|tap"},
+             Case{"load RuntimeFixture\nexpect scene Gameplay\n", 1, "line 2: expected"},
+             Case{"load RuntimeFixture\nkey space tap\nframes 2\nscreenshot s.png\n", 0,
+                  "Screenshot: "},
+         }) {
+        const auto file = dir / "play.txt";
+        std::ofstream(file) << c.script;
+        RunResult r = runWithDisplay(data() + "--size 320x320 --play " + file.string());
+        EXPECT_EQ(r.exitCode, c.code) << c.script << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.script << r.output;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "screenshots" / "s.png"));
+    // A script for the window needs one, and is not a headless script too.
+    EXPECT_EQ(runGame(data() + "--headless --play " + (dir / "play.txt").string()).exitCode, 2);
+    EXPECT_EQ(runGame(data() + "--script a.txt --play b.txt").exitCode, 2);
 }
 
 }  // namespace
