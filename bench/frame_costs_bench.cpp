@@ -3,6 +3,7 @@
 // Engine costs should follow what changed, not how much the scene holds.
 #include <benchmark/benchmark.h>
 
+#include "character/CharStats.h"
 #include "content/game_scenes.h"
 #include "gameplay/GameController.h"
 #include "platform/engine.h"
@@ -31,14 +32,20 @@ int activeCount(const World& world) {
 }
 
 // One 60 Hz frame of the gameplay scene, headless, the player driving through
-// the city among the traffic, every parked car asleep (no player near its group).
+// the city among the traffic, past the bus stops, a dog granted, every parked
+// car asleep (no player near its group).
 void BM_GameplayFrameDriving(benchmark::State& state) {
     World world;
     registerGameScenes(world);
     world.loadSceneNow("Gameplay");
     for (int i = 0; i < 5; ++i) world.tick(1.0f / 60);
     GameController* gc = GameController::instance;
-    // The player starts on foot beside the chosen car: in, as a player would.
+    // The player takes the first pet (its dog follows) and gets in: the start is
+    // on foot beside the car.
+    if (CharStats* walker = CharStats::instance) {
+        walker->petid = 0;
+        walker->ChangePet();
+    }
     if (gc) gc->EnterCar();
     CarController* car = gc && gc->inCar ? gc->chosenVehicle() : nullptr;
     if (!car) {
@@ -50,7 +57,7 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
     for (auto _ : state) world.tick(1.0f / 60);
     state.counters["playerKmh"] = double(car->speedKmh());
     state.counters["trafficCars"] = activeCount<TrafficCar>(world);
-    // Awake parked cars are the only enabled-or-not car controllers besides the player's.
+    // Awake parked cars are the only car controllers besides the player's.
     state.counters["carsAwake"] = activeCount<CarController>(world);
     state.counters["timeScale"] = double(world.timeScale());
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/gameplay/bus_stops.h"
 #include "content/prefabs/car_prefab.h"
 #include "platform/engine.h"
 
@@ -81,6 +82,7 @@ struct Placements {
     std::vector<Vec2> checkpoints;  // one run, taken in this order
     GroundPose bike, helicopter;
     std::vector<GroundPose> pets;
+    std::vector<std::string> petNames;  // by pet id, shown when the pet is granted
 };
 
 struct GameplayCatalogue {
@@ -91,6 +93,7 @@ struct GameplayCatalogue {
     std::vector<StartZoneEntry> startZones;
     std::vector<WaterEntry> water;
     Placements placements;
+    BusStopsCatalogue busStops;  // content/data/bus_stops.json
 };
 
 // `source` names the text in errors.

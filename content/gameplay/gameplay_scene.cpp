@@ -4,12 +4,15 @@
 
 #include "ads/MaxSDK_Handler.h"
 #include "character/PlayerStats.h"
+#include "content/gameplay/bus_stops.h"
 #include "content/gameplay/car_record.h"
+#include "content/gameplay/gameplay_navmesh.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
 #include "content/gameplay/switching_ui.h"
 #include "content/gameplay/minimap_ui.h"
 #include "content/gameplay/parked_cars.h"
+#include "content/gameplay/pet_companions.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
 #include "content/prefabs/car_prefab.h"
@@ -124,6 +127,10 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     buildCheckpointRun(w, c.placements);
     const WorldVehicles rides = buildWorldVehicles(w, c.placements);
     buildPets(w, c.placements, gc.CharPlayer.get());
+    // Dog companions, bus stops, and the navigation mesh the route lines run on.
+    buildCompanions(w, c.placements, gc);
+    buildBusStops(w, c.busStops);
+    buildGameplayNavMesh(w);
     buildMinimap(w, *ui.hud, gc, rides);
     // The controller switches the rides' follow cameras on and off.
     if (rides.bikeCamera) {
