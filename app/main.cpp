@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
             exitCode = console.runText(scriptText);
         } else {
             bool played = false;
+            std::string noWindow;  // why, for an option that needs one
 #ifdef CITYCRUISE_HAS_WINDOW
             if (!headless) {
                 cc::render::DesktopOptions desktop;
@@ -218,8 +219,10 @@ int main(int argc, char** argv) {
                 if (auto code = cc::render::runDesktop(world, desktop, &why)) {
                     exitCode = *code;
                     played = true;
-                } else {
+                } else if (screenshot.empty() && play.empty()) {
                     std::cout << "No window (" << why << "): running headless.\n";
+                } else {
+                    noWindow = " (" + why + ")";
                 }
             }
 #else
@@ -228,7 +231,8 @@ int main(int argc, char** argv) {
             for (const auto& [option, given] :
                  {std::pair{"--screenshot", !screenshot.empty()}, {"--play", !play.empty()}}) {
                 if (!played && given) {
-                    std::cerr << option << " needs a window, and none could open\n";
+                    std::cerr << option << " needs a window, and none could open" << noWindow
+                              << "\n";
                     return 2;
                 }
             }

@@ -128,8 +128,19 @@ TEST_F(DesktopBinary, WindowScriptMistakesKeepTheConsolesExitCodes) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.script << r.output;
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "screenshots" / "s.png"));
-    // A script for the window needs one, and is not a headless script too.
-    EXPECT_EQ(runGame(data() + "--headless --play " + (dir / "play.txt").string()).exitCode, 2);
+}
+
+// A script for the window needs one, and is not a headless script too.
+TEST_F(DesktopBinary, PlayingInTheWindowNeedsOne) {
+    const auto file = dir / "play.txt";
+    std::ofstream(file) << "load RuntimeFixture\n";
+    RunResult none = runGame(data() + "--play " + file.string());
+    EXPECT_EQ(none.exitCode, 2) << none.output;
+    EXPECT_NE(none.output.find("--play needs a window, and none could open (no display)"),
+              std::string::npos)
+        << none.output;
+    EXPECT_EQ(none.output.find("running headless"), std::string::npos) << none.output;
+    EXPECT_EQ(runGame(data() + "--headless --play " + file.string()).exitCode, 2);
     EXPECT_EQ(runGame(data() + "--script a.txt --play b.txt").exitCode, 2);
 }
 
