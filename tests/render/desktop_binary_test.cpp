@@ -90,21 +90,35 @@ TEST_F(DesktopBinary, RendersTheChosenSceneToAScreenshot) {
     EXPECT_NE(settings.find("1280"), std::string::npos) << "--size is for this run only";
 }
 
-// The real window driven by the keyboard: walk to the car, F to get in, drive,
-// brake, hit the wall; the script's own checks pass and its screenshots land.
-TEST_F(DesktopBinary, PlaysAWindowScriptWithKeysAndScreenshots) {
+// The real window driven by the keyboard: every script in scripts/window/
+// (walking to the car, F to get in, driving, braking, a crash; nitro, ramp,
+// jump) passes its own checks, and each screenshot it asks for lands.
+TEST_F(DesktopBinary, PlaysTheWindowScriptsWithKeysAndScreenshots) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
-    RunResult r = runWithDisplay(data() + "--windowed --size 640x360 --play " +
-                                 std::string(CITYCRUISE_SCRIPTS) + "/window/gameplay_crash.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    for (const char* shot :
-         {"1_on_foot.png", "2_at_the_car.png", "3_braking.png", "4_after_the_hit.png"}) {
-        const auto png = dir / "data" / "screenshots" / shot;
-        int w = 0, h = 0, channels = 0;
-        ASSERT_TRUE(stbi_info(png.c_str(), &w, &h, &channels)) << shot << "\n" << r.output;
-        EXPECT_EQ(w, 640);
-        EXPECT_EQ(h, 360);
+    int scripts = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(CITYCRUISE_SCRIPTS) + "/window")) {
+        if (entry.path().extension() != ".txt") continue;
+        ++scripts;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::filesystem::path shots = dir / entry.path().stem() / "screenshots";
+        RunResult r = runWithDisplay("--data-dir " + (dir / entry.path().stem()).string() +
+                                     " --windowed --size 640x360 --play " + entry.path().string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream script(entry.path());
+        int asked = 0;
+        for (std::string line; std::getline(script, line);) {
+            if (line.rfind("screenshot ", 0) != 0) continue;
+            ++asked;
+            const auto png = shots / line.substr(11);
+            int w = 0, h = 0, channels = 0;
+            ASSERT_TRUE(stbi_info(png.c_str(), &w, &h, &channels)) << png << "\n" << r.output;
+            EXPECT_EQ(w, 640);
+            EXPECT_EQ(h, 360);
+        }
+        EXPECT_GT(asked, 0);
     }
+    EXPECT_GE(scripts, 2);
 }
 
 TEST_F(DesktopBinary, WindowScriptMistakesKeepTheConsolesExitCodes) {
