@@ -47,18 +47,17 @@ int playWindowScript(GameWindow& window, Console& console, const std::string& sc
     });
     console.registerCommand("key", "key NAME down|up|tap",
                             [](Console&, const CommandLine& l) { return keyCommand(l); });
-    console.registerCommand(
-        "screenshot", "screenshot PATH", [&](Console& c, const CommandLine& l) {
-            if (l.args.size() != 1) return CommandResult::bad("usage: screenshot PATH");
-            const std::filesystem::path asked(l.args[0]);
-            const std::filesystem::path file = asked.is_absolute() ? asked : screenshots / asked;
-            // The last frame went to the screen: draw it again to read it back.
-            window.redraw();
-            if (!window.screenshot(file))
-                return CommandResult::failed("screenshot not saved to " + file.string());
-            c.out() << "Screenshot: " << file.string() << "\n";
-            return CommandResult::ok();
-        });
+    console.registerCommand("screenshot", "screenshot PATH", [&](Console& c, const CommandLine& l) {
+        if (l.args.size() != 1) return CommandResult::bad("usage: screenshot PATH");
+        const std::filesystem::path asked(l.args[0]);
+        const std::filesystem::path file = asked.is_absolute() ? asked : screenshots / asked;
+        // The last frame went to the screen: draw it again to read it back.
+        window.redraw();
+        if (!window.screenshot(file))
+            return CommandResult::failed("screenshot not saved to " + file.string());
+        c.out() << "Screenshot: " << file.string() << "\n";
+        return CommandResult::ok();
+    });
     const int code = console.runText(script);
     console.setFrameStepper(nullptr);
     return code;

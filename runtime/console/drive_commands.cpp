@@ -127,7 +127,8 @@ CommandResult expectFacing(Console& c, const CommandLine& l) {
     if (glm::length(to) < 1e-4f || glm::length(ahead) < 1e-6f)
         return CommandResult::failed("expected " + o->path() + " facing (" + l.args[1] + " " +
                                      l.args[2] + " " + l.args[3] + "), but it stands on it");
-    const float cosine = std::clamp(glm::dot(glm::normalize(to), glm::normalize(ahead)), -1.0f, 1.0f);
+    const float cosine =
+        std::clamp(glm::dot(glm::normalize(to), glm::normalize(ahead)), -1.0f, 1.0f);
     const float degrees = glm::degrees(std::acos(cosine));
     if (degrees <= v[3]) return CommandResult::ok();
     return CommandResult::failed("expected " + o->path() + " facing (" + l.args[1] + " " +

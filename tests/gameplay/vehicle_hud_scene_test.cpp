@@ -117,7 +117,8 @@ TEST_F(VehicleHudSceneTest, CarConditionPanelsReachTheHealthManager) {
     ASSERT_TRUE(health->HealthBarFiller && health->RepairPanel && health->failPanel);
     EXPECT_EQ(health->HealthBarFiller->type, ImageType::Filled);
     // On the car HUD: a car's health means nothing to the player on foot.
-    EXPECT_EQ(health->HealthBarFiller->gameObject().path(), "Hud/MyCanvas/HealthBar/HealthBarFiller");
+    EXPECT_EQ(health->HealthBarFiller->gameObject().path(),
+              "Hud/MyCanvas/HealthBar/HealthBarFiller");
     EXPECT_EQ(health->RepairPanel->name, "RepairPanel");
     EXPECT_EQ(health->failPanel->name, "failPanel");
     EXPECT_FALSE(health->RepairPanel->activeSelf() || health->failPanel->activeSelf());
