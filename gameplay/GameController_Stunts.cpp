@@ -54,16 +54,15 @@ void GameController::hookAxles() {
         });
 }
 
-void GameController::axleUpdate(CarController& car, const CarAxle& axle) {
+void GameController::axleUpdate(CarController& car, const CarAxle&) {
     VehicleSceneManager* vehicles = VehicleSceneManager::find(world());
     if (!vehicles || vehicles->activePlayerVehicle() != &car) return;
-    // Once a frame, for the whole car: the hook runs for each axle in turn.
-    if (car.axles.empty() || &axle != &car.axles.front()) return;
-    // In the air is every axle in the air. Taken axle by axle, with isInAir
-    // shared, one axle off the ground and one on would end a phase and start
-    // another every frame, each paying the last jump's coins again: a front
-    // axle over a kerb, a nose-first landing or a rear wheel bouncing would
-    // all shower coins.
+    // For the whole car, on each axle's call (the second call in a frame finds
+    // the phase already begun or ended): in the air is every axle in the air.
+    // Taken axle by axle, with isInAir shared, one axle off the ground and one
+    // on would end a phase and start another every frame, each paying the last
+    // jump's coins again: a front axle over a kerb, a nose-first landing or a
+    // rear wheel bouncing would all shower coins.
     const bool airborne =
         !VehicleUpsideDown &&
         std::ranges::all_of(car.axles, [](const CarAxle& a) { return a.airborne(); });
