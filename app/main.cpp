@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/demo_script.h"
+#include "app/start_clicks.h"
 #include "content/game_scenes.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
@@ -63,6 +64,14 @@ int main(int argc, char** argv) {
     app.add_option_function<std::uint32_t>(
         "--seed", [&](std::uint32_t s) { seed = s, seedGiven = true; },
         "Seed of the game's random source");
+    int deviceMemory = 0;
+    auto* memoryOption =
+        app.add_option("--device-memory", deviceMemory,
+                       "Device memory in MB that the game sees, for the graphics choice by memory")
+            ->check(CLI::Range(1, 1048576));
+    std::vector<std::string> clicks;
+    app.add_option("--click", clicks,
+                   "Click the button at PATH once the start scene is up (repeatable, in order)");
     bool windowed = false, fullscreen = false;
     std::string size, scene = "Splash", screenshot;
     long frames = 0;
@@ -182,10 +191,12 @@ int main(int argc, char** argv) {
         cc::AnalyticsRecorder* events = recorder.get();
         world.setAnalytics(std::move(recorder));
         world.setDevice(cc::makeLinuxDevice());
+        if (memoryOption->count() > 0) world.device().forcedMemoryMB = deviceMemory;
         // The ad network, consent and the second analytics service, simulated
         // in process from the settings in content/data/ads.json.
         cc::installSimulatedServices(world, data, *adsConfig);
 
+        cc::StartClicks::install(world, clicks);
         cc::Console console(world, std::cout);
         console.setEventRecorder(events);
         // A scene asked for by name is where a headless run starts, script or not.

@@ -373,6 +373,10 @@ std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::pa
     auto busStopsText = readSettingsFile(busStopsFile, error);
     if (!busStopsText || !parseBusStops(*busStopsText, busStopsFile.string(), c.busStops, error))
         return std::nullopt;
+    const auto pickupsFile = dir / "pickups.json";
+    auto pickupsText = readSettingsFile(pickupsFile, error);
+    if (!pickupsText || !parsePickups(*pickupsText, pickupsFile.string(), c.pickups, error))
+        return std::nullopt;
     return c;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/gameplay/bus_stops.h"
+#include "content/gameplay/pickups_catalogue.h"
 #include "content/prefabs/car_prefab.h"
 #include "platform/engine.h"
 
@@ -94,6 +95,7 @@ struct GameplayCatalogue {
     std::vector<WaterEntry> water;
     Placements placements;
     BusStopsCatalogue busStops;  // content/data/bus_stops.json
+    PickupPlacements pickups;    // content/data/pickups.json
 };
 
 // `source` names the text in errors.

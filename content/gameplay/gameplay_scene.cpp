@@ -13,6 +13,8 @@
 #include "content/gameplay/minimap_ui.h"
 #include "content/gameplay/parked_cars.h"
 #include "content/gameplay/pet_companions.h"
+#include "content/gameplay/pickups_ui.h"
+#include "content/gameplay/rides_ui.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
 #include "content/prefabs/car_prefab.h"
@@ -122,6 +124,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     buildSwitchingUi(w, gc);
+    buildPickups(w, c.pickups, gc, *ui.hud, *ui.dialogs);
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);
@@ -141,6 +144,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
         gc.HeliCamera = Ref<GameObject>(*rides.heliCamera);
         gc.HeliCam = Ref<Camera>(rides.heliCamera->getComponentInChildren<Camera>(true));
     }
+    buildRidesUi(w, gc, rides, *ui.hud);
 }
 
 }  // namespace
