@@ -50,8 +50,7 @@ void offers(World& w, GameObject& dialogs, GameController& gc) {
 void statusBoxes(World& w, GameObject& hud, GameController& gc) {
     GameObject& stat = ui::panel(w, "MissionStatObj", hud, {40, 160, 420, 90}, kPanel, false);
     gc.MissionStatObj = Ref<GameObject>(stat);
-    gc.MissionTarget =
-        Ref<Text>(ui::label(w, "MissionTarget", stat, {110, 0, 310, 90}, "0/3", 44));
+    gc.MissionTarget = Ref<Text>(ui::label(w, "MissionTarget", stat, {110, 0, 310, 90}, "0/3", 44));
     GameObject& icon = ui::panel(w, "MissionStatfUEL", stat, {10, 5, 90, 80}, kPanel, false);
     gc.MissionStatfUEL = Ref<GameObject>(icon);
     gc.TargetImageFuel = Ref<Image>(picture(w, "TargetImageFuel", icon, {0, 0, 90, 80}));
