@@ -3,6 +3,7 @@
 // car swap and the car reset.
 #include "character/CharStats.h"
 #include "character/HealthManager.h"
+#include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
 #include "gameplay/GameController.h"
 #include "levels/detectPlayer.h"
@@ -178,7 +179,8 @@ void GameController::EnterAfterAd() {
 
     show(Retry_Cam, true);
     showWorldContent(true);
-    // Pending: PlayerSet of the phone and the specific-car and toy-car mission hooks.
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
+    // Pending: the specific-car and toy-car mission hooks.
 }
 
 void GameController::ExitCar() {
@@ -235,7 +237,8 @@ void GameController::ExitAfterAd() {
 
     show(Retry_Cam, false);
     showWorldContent(false);
-    // Pending: PlayerSet of the phone and OnetimeFill of the pickups come with them.
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
+    // Pending: OnetimeFill of the pickups comes with them.
     world().analytics().logEvent("Car_Exit");
 }
 
@@ -265,6 +268,7 @@ void GameController::EnterBikeAfterAd() {
     show(Retry_Cam, true);
     showWorldContent(true);
     InBike = true;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 void GameController::ExitBike() {
@@ -290,6 +294,7 @@ void GameController::ExitBikeAfterAd() {
     show(Retry_Cam, true);
     showWorldContent(true);
     InBike = false;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 // ---- the helicopter -------------------------------------------------------------
@@ -322,6 +327,7 @@ void GameController::EnterHeliAfterAd() {
     show(Retry_Cam, false);
     showWorldContent(true);
     InHeli = true;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 void GameController::ExitHeli() {
@@ -349,6 +355,7 @@ void GameController::ExitHeliAfterAd() {
     show(Retry_Cam, true);
     showWorldContent(true);
     InHeli = false;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 // ---- settings, swap, reset ------------------------------------------------------

@@ -364,6 +364,12 @@ std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::pa
     if (!placementsText || !parsePlacements(*placementsText, placementsFile.string(),
                                             c.players.size(), c.placements, error))
         return std::nullopt;
+    const auto phoneFile = dir / "phone_vehicles.json";
+    auto phoneText = readSettingsFile(phoneFile, error);
+    if (!phoneText) return std::nullopt;
+    auto phone = parsePhoneVehicles(*phoneText, phoneFile.string(), error);
+    if (!phone) return std::nullopt;
+    c.phone = std::move(*phone);
     return c;
 }
 

@@ -2,13 +2,15 @@
 // The gameplay scene's catalogues: the garage's vehicles in garage order
 // (content/data/players.json) and the levels of every mode with the start
 // zones that offer them and the water (content/data/levels.json), and the
-// vehicles and pets placed in the world (content/data/placements.json). Each
+// vehicles and pets placed in the world (content/data/placements.json), and
+// the phone's callable vehicles (content/data/phone_vehicles.json). Each
 // is checked as a whole when read; an error names the file and the entry.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "content/gameplay/phone_vehicles.h"
 #include "content/prefabs/car_prefab.h"
 #include "platform/engine.h"
 
@@ -91,6 +93,7 @@ struct GameplayCatalogue {
     std::vector<StartZoneEntry> startZones;
     std::vector<WaterEntry> water;
     Placements placements;
+    PhoneVehicles phone;  // content/data/phone_vehicles.json
 };
 
 // `source` names the text in errors.

@@ -10,6 +10,7 @@
 #include "content/gameplay/switching_ui.h"
 #include "content/gameplay/minimap_ui.h"
 #include "content/gameplay/parked_cars.h"
+#include "content/gameplay/phone_ui.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
 #include "content/prefabs/car_prefab.h"
@@ -119,6 +120,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     buildSwitchingUi(w, gc);
+    buildPhone(w, c.phone, gc, *ui.hud);
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);

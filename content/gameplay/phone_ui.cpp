@@ -1,0 +1,152 @@
+#include "content/gameplay/phone_ui.h"
+
+#include <algorithm>
+#include <string>
+
+#include "character/CharStats.h"
+#include "character/PhoneManager.h"
+#include "character/PlayerStats.h"
+#include "content/gameplay/car_record.h"
+#include "content/gameplay/parked_cars.h"
+#include "content/gameplay/phone_vehicles.h"
+#include "content/gameplay/ui_parts.h"
+#include "gameplay/GameController.h"
+#include "platform/bike.h"
+#include "platform/helicopter.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+
+namespace cc {
+
+namespace {
+
+constexpr Color kFrame{0.03f, 0.04f, 0.07f, 0.96f};
+constexpr Color kScreen{0.08f, 0.11f, 0.18f, 1.0f};
+constexpr Color kTile{0.14f, 0.19f, 0.3f, 1.0f};
+constexpr Color kMessage{0.35f, 0.08f, 0.06f, 0.97f};
+constexpr int kFirstCarId = 100;     // the phone's cars: apart from the garage's and the toy cars
+constexpr float kDeliveryAhead = 6;  // m in front of the walking character
+
+// The phone on the canvas: 1400 x 940, centred.
+constexpr Rect kPhone{260, 70, 1400, 940};
+constexpr int kColumns = 8;
+constexpr float kTileW = 160, kTileH = 110, kGap = 8;
+
+std::string kindOf(const PhoneVehicles& v, int index) {
+    if (index < PhoneManager::kCars) {
+        std::string body = v.cars[size_t(index)].body;
+        std::transform(body.begin(), body.end(), body.begin(), ::toupper);
+        return body;
+    }
+    return index < PhoneManager::kHelicopter ? "BIKE" : "HELICOPTER";
+}
+
+Color paintOf(const PhoneVehicles& v, int index) {
+    if (index < PhoneManager::kCars) return v.cars[size_t(index)].car.paint;
+    if (index < PhoneManager::kHelicopter)
+        return v.bikes[size_t(index - PhoneManager::kCars)].bike.paint;
+    return v.helicopter.helicopter.paint;
+}
+
+// One tile of the list: the vehicle's paint, its name and its kind.
+void vehicleTile(World& w, GameObject& list, const PhoneVehicles& v, int index, PhoneManager& pm) {
+    const int col = index % kColumns, row = index / kColumns;
+    const Rect at{70 + col * (kTileW + kGap), 100 + row * (kTileH + kGap), kTileW, kTileH};
+    GameObject& tile = ui::panel(w, "Vehicle_" + std::to_string(index), list, at, kTile);
+    tile.addComponent<Button>().onClick.addListener(pm, "CarClicked", index);
+    GameObject& swatch = ui::panel(w, "Paint", tile, {10, 10, kTileW - 20, 26}, paintOf(v, index));
+    swatch.getComponent<Image>()->raycastTarget = false;
+    ui::label(w, "Name", tile, {4, 40, kTileW - 8, 38}, v.nameOf(index), 24);
+    Text& kind = ui::label(w, "Kind", tile, {4, 76, kTileW - 8, 28}, kindOf(v, index), 17);
+    kind.color = {0.65f, 0.75f, 0.9f, 1};
+}
+
+GameObject& screen(World& w, const std::string& name, GameObject& phone, bool active) {
+    return ui::panel(w, name, phone, {0, 0, kPhone.width, kPhone.height}, kScreen, active);
+}
+
+void homeScreen(World& w, GameObject& phone, PhoneManager& pm) {
+    GameObject& home = screen(w, "MainMenuPhone", phone, true);
+    ui::label(w, "Title", home, {0, 30, kPhone.width, 80}, "PHONE", 56);
+    ui::button(w, "VehiclesBtn", home, {300, 240, 800, 150}, "CALL A VEHICLE", &pm, "ShowCarPanel");
+    ui::button(w, "PetsBtn", home, {300, 440, 800, 150}, "PETS", &pm, "ShowPetPanel");
+    ui::button(w, "CloseBtn", home, {500, 760, 400, 110}, "CLOSE", &pm, "DisableWannaWatch");
+    pm.MainMenuPhone = Ref<GameObject>(home);
+}
+
+void vehicleList(World& w, GameObject& phone, const PhoneVehicles& v, PhoneManager& pm) {
+    GameObject& list = screen(w, "CarPanel", phone, false);
+    ui::label(w, "Title", list, {0, 20, kPhone.width, 60}, "CALL A VEHICLE  (rewarded video)", 40);
+    for (int i = 0; i < PhoneManager::kCount; ++i) vehicleTile(w, list, v, i, pm);
+    ui::button(w, "BackBtn", list, {500, 830, 400, 90}, "BACK", &pm, "ShowMainMenuPhone");
+    pm.CarPanel = Ref<GameObject>(list);
+}
+
+void petList(World& w, GameObject& phone, PhoneManager& pm) {
+    // The pet buttons belong to the pets (CharStats::Pets_btn); this is their screen.
+    GameObject& pets = screen(w, "PetPanel", phone, false);
+    ui::label(w, "Title", pets, {0, 20, kPhone.width, 60}, "PETS", 44);
+    ui::button(w, "BackBtn", pets, {500, 830, 400, 90}, "BACK", &pm, "ShowMainMenuPhone");
+    pm.PetPanel = Ref<GameObject>(pets);
+}
+
+// Drawn over the list it answers.
+void changePosition(World& w, GameObject& phone, PhoneManager& pm) {
+    GameObject& message =
+        ui::panel(w, "ChangePostion", phone, {300, 330, 800, 280}, kMessage, false);
+    ui::label(w, "Text", message, {20, 20, 760, 130}, "NO ROOM HERE.\nMOVE TO A FREE PLACE.", 40);
+    ui::button(w, "OkBtn", message, {250, 170, 300, 90}, "OK", &pm, "HideChangePostion");
+    pm.ChangePostion = Ref<GameObject>(message);
+}
+
+}  // namespace
+
+GameObject* buildPhoneProduct(World& w, const PhoneVehicles& v, int index, VehicleCamera* chase) {
+    if (index < 0 || index >= PhoneManager::kCount) return nullptr;
+    GameObject& root = w.createTemplate("Phone" + PhoneManager::eventName(index));
+    if (index < PhoneManager::kCars) {
+        prefabs::CarOptions options = v.cars[size_t(index)].car;
+        options.parked = true;  // the call turns it on as the player gets in
+        prefabs::buildCar(root, options);
+        auto& stats = root.addComponent<PlayerStats>();
+        stats.Car_Id = kFirstCarId + index;
+        carRecordParts(w, root, stats, /*parked=*/true);
+        stats.setEnabled(false);
+        if (chase) addSwapPrompt(w, root, *chase, false);
+    } else if (index < PhoneManager::kHelicopter) {
+        prefabs::buildBike(root, v.bikes[size_t(index - PhoneManager::kCars)].bike).canControl =
+            false;  // brakes on until ridden
+    } else {
+        prefabs::buildHelicopter(root, v.helicopter.helicopter).canControl = false;
+    }
+    return &root;
+}
+
+PhoneManager& buildPhone(World& w, const PhoneVehicles& v, GameController& gc, GameObject& hud) {
+    GameObject& canvas = ui::canvas(w, "Phone", 20);
+    auto& pm = canvas.addComponent<PhoneManager>();
+    pm.Camera = gc.Camera;
+    VehicleCamera* chase = gc.Camera.get();
+    pm.buildProduct = [&w, &v, chase](int index) { return buildPhoneProduct(w, v, index, chase); };
+
+    GameObject& phone = ui::panel(w, "mainScreen", canvas, kPhone, kFrame, false);
+    pm.mainScreen = Ref<GameObject>(phone);
+    homeScreen(w, phone, pm);
+    vehicleList(w, phone, v, pm);
+    petList(w, phone, pm);
+    changePosition(w, phone, pm);
+
+    ui::button(w, "PhoneBtn", hud, {180, 40, 160, 90}, "PHONE", &pm, "OpenPhone");
+
+    // On foot a called vehicle comes to a point ahead of the character.
+    if (GameObject* character = gc.CharPlayer.get()) {
+        GameObject& point = w.createObject("TpsSp", &character->transform());
+        point.transform().setLocalPosition({0, 0, kDeliveryAhead});
+        gc.TpsForSpawn = Ref<GameObject>(*character);
+        gc.TpsSp = Ref<GameObject>(point);
+        if (auto* stats = character->getComponent<CharStats>()) stats->pHONE = pm.mainScreen;
+    }
+    return pm;
+}
+
+}  // namespace cc
