@@ -27,10 +27,13 @@ constexpr Color kMessage{0.35f, 0.08f, 0.06f, 0.97f};
 constexpr int kFirstCarId = 100;     // the phone's cars: apart from the garage's and the toy cars
 constexpr float kDeliveryAhead = 6;  // m in front of the walking character
 
-// The phone on the canvas: 1400 x 940, centred.
-constexpr Rect kPhone{260, 70, 1400, 940};
+// The phone on the canvas, below the HUD's top row; its screens inside the bezel.
+constexpr Rect kPhone{260, 150, 1400, 910};
+constexpr float kBezel = 10;
+constexpr float kScreenW = kPhone.width - 2 * kBezel, kScreenH = kPhone.height - 2 * kBezel;
 constexpr int kColumns = 8;
 constexpr float kTileW = 160, kTileH = 110, kGap = 8;
+constexpr float kGridLeft = (kScreenW - kColumns * (kTileW + kGap) + kGap) / 2;
 
 std::string kindOf(const PhoneVehicles& v, int index) {
     if (index < PhoneManager::kCars) {
@@ -51,7 +54,7 @@ Color paintOf(const PhoneVehicles& v, int index) {
 // One tile of the list: the vehicle's paint, its name and its kind.
 void vehicleTile(World& w, GameObject& list, const PhoneVehicles& v, int index, PhoneManager& pm) {
     const int col = index % kColumns, row = index / kColumns;
-    const Rect at{70 + col * (kTileW + kGap), 100 + row * (kTileH + kGap), kTileW, kTileH};
+    const Rect at{kGridLeft + col * (kTileW + kGap), 80 + row * (kTileH + kGap), kTileW, kTileH};
     GameObject& tile = ui::panel(w, "Vehicle_" + std::to_string(index), list, at, kTile);
     tile.addComponent<Button>().onClick.addListener(pm, "CarClicked", index);
     GameObject& swatch = ui::panel(w, "Paint", tile, {10, 10, kTileW - 20, 26}, paintOf(v, index));
@@ -62,38 +65,38 @@ void vehicleTile(World& w, GameObject& list, const PhoneVehicles& v, int index, 
 }
 
 GameObject& screen(World& w, const std::string& name, GameObject& phone, bool active) {
-    return ui::panel(w, name, phone, {0, 0, kPhone.width, kPhone.height}, kScreen, active);
+    return ui::panel(w, name, phone, {kBezel, kBezel, kScreenW, kScreenH}, kScreen, active);
 }
 
 void homeScreen(World& w, GameObject& phone, PhoneManager& pm) {
     GameObject& home = screen(w, "MainMenuPhone", phone, true);
-    ui::label(w, "Title", home, {0, 30, kPhone.width, 80}, "PHONE", 56);
-    ui::button(w, "VehiclesBtn", home, {300, 240, 800, 150}, "CALL A VEHICLE", &pm, "ShowCarPanel");
-    ui::button(w, "PetsBtn", home, {300, 440, 800, 150}, "PETS", &pm, "ShowPetPanel");
-    ui::button(w, "CloseBtn", home, {500, 760, 400, 110}, "CLOSE", &pm, "DisableWannaWatch");
+    ui::label(w, "Title", home, {0, 30, kScreenW, 80}, "PHONE", 56);
+    ui::button(w, "VehiclesBtn", home, {290, 220, 800, 150}, "CALL A VEHICLE", &pm, "ShowCarPanel");
+    ui::button(w, "PetsBtn", home, {290, 420, 800, 150}, "PETS", &pm, "ShowPetPanel");
+    ui::button(w, "CloseBtn", home, {490, 700, 400, 110}, "CLOSE", &pm, "DisableWannaWatch");
     pm.MainMenuPhone = Ref<GameObject>(home);
 }
 
 void vehicleList(World& w, GameObject& phone, const PhoneVehicles& v, PhoneManager& pm) {
     GameObject& list = screen(w, "CarPanel", phone, false);
-    ui::label(w, "Title", list, {0, 20, kPhone.width, 60}, "CALL A VEHICLE  (rewarded video)", 40);
+    ui::label(w, "Title", list, {0, 12, kScreenW, 60}, "CALL A VEHICLE  (rewarded video)", 40);
     for (int i = 0; i < PhoneManager::kCount; ++i) vehicleTile(w, list, v, i, pm);
-    ui::button(w, "BackBtn", list, {500, 830, 400, 90}, "BACK", &pm, "ShowMainMenuPhone");
+    ui::button(w, "BackBtn", list, {490, 798, 400, 80}, "BACK", &pm, "ShowMainMenuPhone");
     pm.CarPanel = Ref<GameObject>(list);
 }
 
 void petList(World& w, GameObject& phone, PhoneManager& pm) {
     // The pet buttons belong to the pets (CharStats::Pets_btn); this is their screen.
     GameObject& pets = screen(w, "PetPanel", phone, false);
-    ui::label(w, "Title", pets, {0, 20, kPhone.width, 60}, "PETS", 44);
-    ui::button(w, "BackBtn", pets, {500, 830, 400, 90}, "BACK", &pm, "ShowMainMenuPhone");
+    ui::label(w, "Title", pets, {0, 12, kScreenW, 60}, "PETS", 44);
+    ui::button(w, "BackBtn", pets, {490, 798, 400, 80}, "BACK", &pm, "ShowMainMenuPhone");
     pm.PetPanel = Ref<GameObject>(pets);
 }
 
 // Drawn over the list it answers.
 void changePosition(World& w, GameObject& phone, PhoneManager& pm) {
     GameObject& message =
-        ui::panel(w, "ChangePostion", phone, {300, 330, 800, 280}, kMessage, false);
+        ui::panel(w, "ChangePostion", phone, {300, 315, 800, 280}, kMessage, false);
     ui::label(w, "Text", message, {20, 20, 760, 130}, "NO ROOM HERE.\nMOVE TO A FREE PLACE.", 40);
     ui::button(w, "OkBtn", message, {250, 170, 300, 90}, "OK", &pm, "HideChangePostion");
     pm.ChangePostion = Ref<GameObject>(message);
