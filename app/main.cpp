@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/demo_script.h"
+#include "app/start_clicks.h"
 #include "content/game_scenes.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
@@ -16,6 +17,7 @@
 #include "platform/prefs.h"
 #include "runtime/ads/ads_config.h"
 #include "runtime/console/console.h"
+#include "runtime/content_dir.h"
 #include "runtime/paths.h"
 #ifdef CITYCRUISE_HAS_WINDOW
 #include "render/window/desktop.h"
@@ -61,6 +63,14 @@ int main(int argc, char** argv) {
     app.add_option_function<std::uint32_t>(
         "--seed", [&](std::uint32_t s) { seed = s, seedGiven = true; },
         "Seed of the game's random source");
+    int deviceMemory = 0;
+    auto* memoryOption =
+        app.add_option("--device-memory", deviceMemory,
+                       "Device memory in MB that the game sees, for the graphics choice by memory")
+            ->check(CLI::Range(1, 1048576));
+    std::vector<std::string> clicks;
+    app.add_option("--click", clicks,
+                   "Click the button at PATH once the start scene is up (repeatable, in order)");
     bool windowed = false, fullscreen = false;
     std::string size, scene = "Splash", screenshot;
     long frames = 0;
@@ -79,7 +89,10 @@ int main(int argc, char** argv) {
                              ->check(CLI::Range(1L, kMaxFrames));
     auto* screenshotOption =
         app.add_option("--screenshot", screenshot, "Save the window's last frame as a PNG file");
-    app.set_version_flag("--version", std::string("citycruise ") + CITYCRUISE_VERSION);
+    const cc::ContentDirLookup& content = cc::contentDirLookup();
+    app.set_version_flag("--version", std::string("citycruise ") + CITYCRUISE_VERSION +
+                                          "\ngame data: " +
+                                          (content.found ? content.found->string() : "none"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -117,6 +130,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         scriptText = text.str();
+    }
+    if (!content.found) {
+        std::cerr << content.error() << "\n";
+        return 2;
     }
     std::string adsError;
     const auto adsConfig = cc::loadAdsConfig(cc::defaultAdsConfigPath(), adsError);
@@ -164,10 +181,12 @@ int main(int argc, char** argv) {
         cc::AnalyticsRecorder* events = recorder.get();
         world.setAnalytics(std::move(recorder));
         world.setDevice(cc::makeLinuxDevice());
+        if (memoryOption->count() > 0) world.device().forcedMemoryMB = deviceMemory;
         // The ad network, consent and the second analytics service, simulated
         // in process from the settings in content/data/ads.json.
         cc::installSimulatedServices(world, data, *adsConfig);
 
+        cc::StartClicks::install(world, clicks);
         cc::Console console(world, std::cout);
         console.setEventRecorder(events);
         // A scene asked for by name is where a headless run starts, script or not.

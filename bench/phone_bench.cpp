@@ -1,7 +1,8 @@
 // The phone's 48 callable vehicles cost nothing until called: the gameplay
 // scene builds none of their templates (each is made on its first call), so
-// neither the scene build nor a frame pays for them. For comparison, what
-// building all 48 up front would add, and a frame with all of them built.
+// neither the scene build (BM_GameplaySceneBuild) nor a frame pays for them.
+// For comparison, what building all 48 up front would add, and a frame with
+// all of them built.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,12 +23,6 @@ std::unique_ptr<World> gameplayWorld() {
     return world;
 }
 
-int objectCount(const World& world) {
-    int n = 0;
-    world.forEachObject([&](GameObject&) { ++n; }, true);
-    return n;
-}
-
 int templatesBuilt() {
     int n = 0;
     if (PhoneManager* phone = PhoneManager::instance)
@@ -35,32 +30,14 @@ int templatesBuilt() {
     return n;
 }
 
-// The whole gameplay scene, as shipped: no phone templates among its objects.
-void BM_GameplaySceneBuild(benchmark::State& state) {
-    int objects = 0, templates = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<World>();
-        registerGameScenes(*world);
-        state.ResumeTiming();
-        world->loadSceneNow("Gameplay");
-        state.PauseTiming();
-        objects = objectCount(*world);
-        templates = templatesBuilt();
-        world.reset();
-        state.ResumeTiming();
-    }
-    state.counters["objects"] = objects;
-    state.counters["phoneTemplates"] = templates;
-}
-BENCHMARK(BM_GameplaySceneBuild)->Unit(benchmark::kMillisecond)->MinTime(2);
-
 // What building all 48 templates with the scene would add to its build.
 void BM_PhoneAllTemplates(benchmark::State& state) {
+    int atLoad = -1;
     for (auto _ : state) {
         state.PauseTiming();
         auto world = gameplayWorld();
         PhoneManager* phone = PhoneManager::instance;
+        atLoad = templatesBuilt();
         if (!phone) {
             state.SkipWithError("no phone in the gameplay scene");
             break;
@@ -71,6 +48,7 @@ void BM_PhoneAllTemplates(benchmark::State& state) {
         world.reset();
         state.ResumeTiming();
     }
+    state.counters["templatesAtLoad"] = atLoad;
 }
 BENCHMARK(BM_PhoneAllTemplates)->Unit(benchmark::kMillisecond)->MinTime(2);
 

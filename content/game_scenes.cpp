@@ -5,6 +5,7 @@
 #include "content/dev/runtime_fixture.h"
 #include "content/dev/test_track.h"
 #include "content/front_end_placeholder.h"
+#include "content/frontend/frontend_scenes.h"
 #include "content/gameplay/catalogue.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "frontend/Scenes.h"
@@ -22,6 +23,14 @@ bool registerGameScenes(World& world, std::string* error) {
     for (std::string_view name : kSceneNames) {
         if (name == sceneName(Scenes::Gameplay) && catalogue) {
             registerGameplayScene(world, std::move(*catalogue));
+            continue;
+        }
+        if (name == sceneName(Scenes::Splash)) {
+            registerSplashScene(world);
+            continue;
+        }
+        if (name == sceneName(Scenes::MainMenu)) {
+            registerMainMenuScene(world);
             continue;
         }
         const bool forward = name != sceneName(Scenes::Gameplay);

@@ -6,6 +6,8 @@
 #include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
 #include "gameplay/GameController.h"
+#include "levels/Coll_Controller.h"
+#include "levels/ScoreManager.h"
 #include "levels/detectPlayer.h"
 #include "platform/analytics.h"
 #include "platform/bike.h"
@@ -39,6 +41,11 @@ void routeFrom(MiniMapRoute* route, Transform* start, bool recalculate) {
 
 PlayerStats* touchedCar() {
     return CharStats::instance ? CharStats::instance->OutPos.get() : nullptr;
+}
+
+// Drift scoring runs in a car or on a bike.
+void driftScoring(const Ref<ScoreManager>& scorer, bool on) {
+    if (ScoreManager* s = scorer.get()) s->setEnabled(on);
 }
 
 detectPlayer* swapPromptOf(const PlayerStats& car) {
@@ -171,7 +178,9 @@ void GameController::EnterAfterAd() {
         stats->IsRayCasting = true;
     }
 
-    // Pending: drift scoring (Manager) comes with the drift feature.
+    driftScoring(Manager, true);
+    // One car map for every car: it follows the one driven.
+    if (MiniMapCamera* map = CarMiniMap.get()) map->target = Ref<Transform>(car->transform());
     showMinimap(MiniMap.get(), CarMiniMap);
     DeActiveChar();
     followBody(CarCam, &car->transform());
@@ -209,6 +218,7 @@ void GameController::ExitAfterAd() {
         stats->camShake = false;
         stats->IsRayCasting = false;
     }
+    driftScoring(Manager, false);
 
     car->canControl = false;
     car->setEnabled(false);
@@ -238,7 +248,8 @@ void GameController::ExitAfterAd() {
     show(Retry_Cam, false);
     showWorldContent(false);
     if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
-    // Pending: OnetimeFill of the pickups comes with them.
+    // The next empty tank raises the refill panel again.
+    if (Coll_Controller* pickups = Coll_Controller::Instance) pickups->OnetimeFill = false;
     world().analytics().logEvent("Car_Exit");
 }
 
@@ -262,6 +273,7 @@ void GameController::EnterBikeAfterAd() {
     show(bike->rider, true);
     bike->canControl = true;
     showMinimap(MiniMap.get(), BikeMiniMap);
+    driftScoring(Manager, true);
     DeActiveChar();
     followBody(BikeCam, BikeMiniMap ? &BikeMiniMap->transform() : &bike->transform());
     routeFrom(Route.get(), BikeMiniMap ? &BikeMiniMap->transform() : &bike->transform(), false);
@@ -287,6 +299,7 @@ void GameController::ExitBikeAfterAd() {
         show(bike->rider, false);
         bike->canControl = false;
     }
+    driftScoring(Manager, false);
     showMinimap(MiniMap.get(), TpsMinimap);
     ActiveCharFromBike();
     followBody(CharCam, CharPlayer ? &CharPlayer->transform() : nullptr);
@@ -348,6 +361,7 @@ void GameController::ExitHeliAfterAd() {
     show(HeliCanvas, false);
     show(TpsCam, true);
     show(TpsCanvas, true);
+    driftScoring(Manager, false);
     showMinimap(MiniMap.get(), TpsMinimap);
     ActiveCharFromHeli();
     followBody(CharCam, CharPlayer ? &CharPlayer->transform() : nullptr);
@@ -388,8 +402,15 @@ void GameController::carSwiped() {
 
 void GameController::SwipedAfterAd() {
     GameObject* offered = shiftingCar.get();
-    if (!offered) return;
-    if (auto* prompt = offered->getComponentInChildren<detectPlayer>(true)) prompt->carShift();
+    if (!offered || !inCar) return;
+    auto* prompt = offered->getComponentInChildren<detectPlayer>(true);
+    if (!prompt) return;
+    prompt->carShift();
+    // The map, traffic, waypoints and route follow the car now driven.
+    Transform& car = offered->transform();
+    if (MiniMapCamera* map = CarMiniMap.get()) map->target = Ref<Transform>(car);
+    followBody(CarCam, &car);
+    routeFrom(Route.get(), &car, false);
 }
 
 void GameController::CarPosReset() {

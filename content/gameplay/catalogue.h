@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content/gameplay/bus_stops.h"
+#include "content/gameplay/pickups_catalogue.h"
 #include "content/gameplay/phone_vehicles.h"
 #include "content/prefabs/car_prefab.h"
 #include "platform/engine.h"
@@ -83,6 +85,7 @@ struct Placements {
     std::vector<Vec2> checkpoints;  // one run, taken in this order
     GroundPose bike, helicopter;
     std::vector<GroundPose> pets;
+    std::vector<std::string> petNames;  // by pet id, shown when the pet is granted
 };
 
 struct GameplayCatalogue {
@@ -93,7 +96,9 @@ struct GameplayCatalogue {
     std::vector<StartZoneEntry> startZones;
     std::vector<WaterEntry> water;
     Placements placements;
-    PhoneVehicles phone;  // content/data/phone_vehicles.json
+    BusStopsCatalogue busStops;  // content/data/bus_stops.json
+    PickupPlacements pickups;    // content/data/pickups.json
+    PhoneVehicles phone;         // content/data/phone_vehicles.json
 };
 
 // `source` names the text in errors.

@@ -4,13 +4,18 @@
 
 #include "ads/MaxSDK_Handler.h"
 #include "character/PlayerStats.h"
+#include "content/gameplay/bus_stops.h"
 #include "content/gameplay/car_record.h"
+#include "content/gameplay/gameplay_navmesh.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
 #include "content/gameplay/switching_ui.h"
 #include "content/gameplay/minimap_ui.h"
 #include "content/gameplay/parked_cars.h"
+#include "content/gameplay/pet_companions.h"
 #include "content/gameplay/phone_ui.h"
+#include "content/gameplay/pickups_ui.h"
+#include "content/gameplay/rides_ui.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
 #include "content/prefabs/car_prefab.h"
@@ -120,12 +125,17 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     buildSwitchingUi(w, gc);
+    buildPickups(w, c.pickups, gc, *ui.hud, *ui.dialogs);
     buildPhone(w, c.phone, gc, *ui.hud);
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);
     const WorldVehicles rides = buildWorldVehicles(w, c.placements);
     buildPets(w, c.placements, gc.CharPlayer.get());
+    // Dog companions, bus stops, and the navigation mesh the route lines run on.
+    buildCompanions(w, c.placements, gc);
+    buildBusStops(w, c.busStops);
+    buildGameplayNavMesh(w);
     buildMinimap(w, *ui.hud, gc, rides);
     // The controller switches the rides' follow cameras on and off.
     if (rides.bikeCamera) {
@@ -136,6 +146,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
         gc.HeliCamera = Ref<GameObject>(*rides.heliCamera);
         gc.HeliCam = Ref<Camera>(rides.heliCamera->getComponentInChildren<Camera>(true));
     }
+    buildRidesUi(w, gc, rides, *ui.hud);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "content/gameplay/phone_vehicles.h"
 #include "content/gameplay/ui_parts.h"
 #include "gameplay/GameController.h"
+#include "levels/Coll_Controller.h"
 #include "platform/bike.h"
 #include "platform/helicopter.h"
 #include "platform/ui.h"
@@ -72,8 +73,13 @@ void homeScreen(World& w, GameObject& phone, PhoneManager& pm) {
     GameObject& home = screen(w, "MainMenuPhone", phone, true);
     ui::label(w, "Title", home, {0, 30, kScreenW, 80}, "PHONE", 56);
     ui::button(w, "VehiclesBtn", home, {290, 220, 800, 150}, "CALL A VEHICLE", &pm, "ShowCarPanel");
-    ui::button(w, "PetsBtn", home, {290, 420, 800, 150}, "PETS", &pm, "ShowPetPanel");
-    ui::button(w, "CloseBtn", home, {490, 700, 400, 110}, "CLOSE", &pm, "DisableWannaWatch");
+    ui::button(w, "PetsBtn", home, {290, 400, 800, 130}, "PETS", &pm, "ShowPetPanel");
+    // The pickups' free-cash offer, reached from the phone.
+    if (auto* pickups = w.findObjectOfType<Coll_Controller>())
+        ui::button(w, "FreeCashBtn", home, {290, 560, 800, 110},
+                   "FREE " + std::to_string(Coll_Controller::kFreeCash) + " COINS (video)", pickups,
+                   "FreeCashOnpHONE");
+    ui::button(w, "CloseBtn", home, {490, 720, 400, 100}, "CLOSE", &pm, "DisableWannaWatch");
     pm.MainMenuPhone = Ref<GameObject>(home);
 }
 

@@ -47,8 +47,9 @@ TEST_F(VehicleHudSceneTest, DrivingButtonsAreTouchControlsTheReaderReads) {
     // Named as the desktop key map finds them.
     EXPECT_EQ(reader->throttle.get(), control("RaceBtn"));
     EXPECT_EQ(reader->brake.get(), control("BrakeBtn"));
-    EXPECT_EQ(reader->left.get(), control("LeftBtn"));
-    EXPECT_EQ(reader->right.get(), control("RightBtn"));
+    // The arrows are the touch steering set, hidden under the other two schemes.
+    EXPECT_EQ(reader->left.get(), control("controls_0/LeftBtn"));
+    EXPECT_EQ(reader->right.get(), control("controls_0/RightBtn"));
     EXPECT_EQ(reader->handbrake.get(), control("HandBrakeBtn"));
     TouchButtonController* nitro = control("NosBtn");
     ASSERT_TRUE(nitro);
