@@ -50,7 +50,7 @@ void BM_PhoneAllTemplates(benchmark::State& state) {
     }
     state.counters["templatesAtLoad"] = atLoad;
 }
-BENCHMARK(BM_PhoneAllTemplates)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PhoneAllTemplates)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One 60 Hz headless frame with the player on foot: Arg 0 as shipped (no
 // templates), Arg 1 with all 48 templates built. The two should match:

@@ -210,6 +210,8 @@ void PhoneManager::OpenPhone() {
         DisableWannaWatch();
         return;
     }
+    // Paused, failed or offline: a call would set the stopped world going again.
+    if (world().timeScale() == 0) return;
     show(mainScreen, true);
     ShowMainMenuPhone();
 }

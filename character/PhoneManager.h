@@ -67,7 +67,8 @@ class PhoneManager final : public Behaviour {
     void DisableWannaWatch();
 
     // The phone's own screens: the HUD button opens the phone (or closes it
-    // when open); the home screen leads to the lists and back.
+    // when open), never while the world stands still; the home screen leads
+    // to the lists and back.
     void OpenPhone();
     void ShowCarPanel();
     void ShowPetPanel();

@@ -152,6 +152,21 @@ TEST_F(PhoneTest, RoomIsLookedForDiagonallyToTheFrontRightWithinNineMetres) {
     }
 }
 
+TEST_F(PhoneTest, TheHudButtonOpensAndClosesThePhoneButNotWhileTheWorldStandsStill) {
+    world.setTimeScale(0);  // paused or failed
+    phone->OpenPhone();
+    EXPECT_FALSE(shown(phone->mainScreen));
+    world.setTimeScale(1);
+    phone->OpenPhone();
+    EXPECT_TRUE(shown(phone->mainScreen) && shown(phone->MainMenuPhone));
+    phone->ShowCarPanel();
+    EXPECT_TRUE(shown(phone->CarPanel) && !shown(phone->MainMenuPhone));
+    phone->OpenPhone();
+    EXPECT_FALSE(shown(phone->mainScreen));
+    phone->OpenPhone();
+    EXPECT_TRUE(shown(phone->MainMenuPhone) && !shown(phone->CarPanel)) << "opens at home";
+}
+
 TEST_F(PhoneTest, NoRoomShowsTheMessageAndAsksForNoVideo) {
     wallFrontRight(6);
     openList();
