@@ -126,7 +126,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     buildSwitchingUi(w, gc);
     buildPickups(w, c.pickups, gc, *ui.hud, *ui.dialogs);
-    buildPhone(w, c.phone, gc, *ui.hud);
+    buildPhone(w, c.phone, c.placements.petNames, gc, *ui.hud);
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);

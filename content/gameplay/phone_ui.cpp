@@ -91,10 +91,22 @@ void vehicleList(World& w, GameObject& phone, const PhoneVehicles& v, PhoneManag
     pm.CarPanel = Ref<GameObject>(list);
 }
 
-void petList(World& w, GameObject& phone, PhoneManager& pm) {
-    // The pet buttons belong to the pets (CharStats::Pets_btn); this is their screen.
+// One button a pet, by pet id: the character's phone pet request (a video, then the pet).
+void petList(World& w, GameObject& phone, const std::vector<std::string>& petNames,
+             PhoneManager& pm, CharStats* stats) {
     GameObject& pets = screen(w, "PetPanel", phone, false);
-    ui::label(w, "Title", pets, {0, 12, kScreenW, 60}, "PETS", 44);
+    ui::label(w, "Title", pets, {0, 12, kScreenW, 60}, "PETS  (rewarded video)", 44);
+    constexpr size_t kPerRow = 3;
+    constexpr float kW = 320, kH = 120, kStep = 340;
+    for (size_t i = 0; stats && i < petNames.size(); ++i) {
+        // Each row centred, the last one too.
+        const size_t row = i / kPerRow, inRow = std::min(kPerRow, petNames.size() - row * kPerRow);
+        const float left = (kScreenW - float(inRow) * kStep + (kStep - kW)) / 2;
+        const Rect at{left + float(i % kPerRow) * kStep, 120 + float(row) * 140, kW, kH};
+        ui::button(w, "PetBtn_" + std::to_string(i), pets, at,
+                   petNames[i].empty() ? "PET " + std::to_string(i + 1) : petNames[i], stats,
+                   "ChangePetMobile", int(i));
+    }
     ui::button(w, "BackBtn", pets, {490, 798, 400, 80}, "BACK", &pm, "ShowMainMenuPhone");
     pm.PetPanel = Ref<GameObject>(pets);
 }
@@ -131,7 +143,8 @@ GameObject* buildPhoneProduct(World& w, const PhoneVehicles& v, int index, Vehic
     return &root;
 }
 
-PhoneManager& buildPhone(World& w, const PhoneVehicles& v, GameController& gc, GameObject& hud) {
+PhoneManager& buildPhone(World& w, const PhoneVehicles& v, const std::vector<std::string>& petNames,
+                         GameController& gc, GameObject& hud) {
     GameObject& canvas = ui::canvas(w, "Phone", 20);
     auto& pm = canvas.addComponent<PhoneManager>();
     pm.Camera = gc.Camera;
@@ -142,13 +155,14 @@ PhoneManager& buildPhone(World& w, const PhoneVehicles& v, GameController& gc, G
     pm.mainScreen = Ref<GameObject>(phone);
     homeScreen(w, phone, pm);
     vehicleList(w, phone, v, pm);
-    petList(w, phone, pm);
+    GameObject* character = gc.CharPlayer.get();
+    petList(w, phone, petNames, pm, character ? character->getComponent<CharStats>() : nullptr);
     changePosition(w, phone, pm);
 
     ui::button(w, "PhoneBtn", hud, {180, 40, 160, 90}, "PHONE", &pm, "OpenPhone");
 
     // On foot a called vehicle comes to a point ahead of the character.
-    if (GameObject* character = gc.CharPlayer.get()) {
+    if (character) {
         GameObject& point = w.createObject("TpsSp", &character->transform());
         point.transform().setLocalPosition({0, 0, kDeliveryAhead});
         gc.TpsForSpawn = Ref<GameObject>(*character);
