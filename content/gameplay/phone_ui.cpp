@@ -131,6 +131,12 @@ GameObject* buildPhoneProduct(World& w, const PhoneVehicles& v, int index, Vehic
         prefabs::buildCar(root, options);
         auto& stats = root.addComponent<PlayerStats>();
         stats.Car_Id = kFirstCarId + index;
+        // The chase camera stands back and up as far as the car is longer and
+        // taller than the default one, so a van does not fill the view.
+        const prefabs::CarShape& shape = options.shape;
+        const prefabs::CarShape plain;
+        stats.Distance += shape.body.z - plain.body.z;
+        stats.Height += shape.body.y + shape.cabin.y - plain.body.y - plain.cabin.y;
         carRecordParts(w, root, stats, /*parked=*/true);
         stats.setEnabled(false);
         if (chase) addSwapPrompt(w, root, *chase, false);
