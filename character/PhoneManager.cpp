@@ -32,6 +32,9 @@ void PhoneManager::Start() {
 
 void PhoneManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    // The templates were made for this scene: a reload makes its own.
+    for (const Ref<GameObject>& p : products)
+        if (GameObject* made = p.get()) world().destroy(*made);
 }
 
 void PhoneManager::PlayerSet() {

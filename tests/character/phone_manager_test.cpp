@@ -285,6 +285,12 @@ TEST_F(PhoneTest, TemplatesAreMadeOnTheFirstCallOnlyAndCopiesGetTheirOwnNames) {
     EXPECT_NE(world.find("PhoneBike2_2"), nullptr);
     // The template itself stays out of the scene: never active, no body simulated.
     EXPECT_FALSE(phone->products[44]->activeInHierarchy());
+    // It goes with the phone's scene; the copies in the world stay.
+    const Ref<GameObject> made = phone->products[44];
+    world.destroy(phone->gameObject());
+    frames(2);
+    EXPECT_FALSE(made);
+    EXPECT_NE(world.find("PhoneBike2"), nullptr);
 }
 
 TEST_F(PhoneTest, ACarCalledWhileDrivingTakesThePlayerAndLeavesTheOldOneParked) {
