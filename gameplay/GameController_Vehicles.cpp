@@ -3,6 +3,7 @@
 // car swap and the car reset.
 #include "character/CharStats.h"
 #include "character/HealthManager.h"
+#include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
 #include "gameplay/GameController.h"
 #include "levels/Coll_Controller.h"
@@ -188,7 +189,7 @@ void GameController::EnterAfterAd() {
     show(Retry_Cam, true);
     showWorldContent(true);
     if (stats) missionCarEntered(*stats);
-    // Pending: PlayerSet of the phone.
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 void GameController::ExitCar() {
@@ -246,7 +247,7 @@ void GameController::ExitAfterAd() {
 
     show(Retry_Cam, false);
     showWorldContent(false);
-    // Pending: PlayerSet of the phone comes with it.
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
     // The next empty tank raises the refill panel again.
     if (Coll_Controller* pickups = Coll_Controller::Instance) pickups->OnetimeFill = false;
     world().analytics().logEvent("Car_Exit");
@@ -279,6 +280,7 @@ void GameController::EnterBikeAfterAd() {
     show(Retry_Cam, true);
     showWorldContent(true);
     InBike = true;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 void GameController::ExitBike() {
@@ -305,6 +307,7 @@ void GameController::ExitBikeAfterAd() {
     show(Retry_Cam, true);
     showWorldContent(true);
     InBike = false;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 // ---- the helicopter -------------------------------------------------------------
@@ -337,6 +340,7 @@ void GameController::EnterHeliAfterAd() {
     show(Retry_Cam, false);
     showWorldContent(true);
     InHeli = true;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 void GameController::ExitHeli() {
@@ -365,6 +369,7 @@ void GameController::ExitHeliAfterAd() {
     show(Retry_Cam, true);
     showWorldContent(true);
     InHeli = false;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 // ---- settings, swap, reset ------------------------------------------------------
