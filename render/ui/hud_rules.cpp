@@ -10,7 +10,6 @@
 #include "platform/minimap.h"
 #include "platform/rendering.h"
 #include "platform/vehicle.h"
-#include "platform/waypoints.h"
 #include "vehicle_hud/TouchButtonController.h"
 #include "levels/DriveLevelComplete.h"
 #include "levels/MegaRampLevelComp.h"
@@ -89,23 +88,40 @@ bool DrivingButtons::contains(const GameObject& o) const {
 
 Ride currentRide(World& world, const GameController& gc) {
     Ride r;
-    if (const HudWaypointSystem* w = gc.Shyshtem_HUd.get()) {
-        r.body = w->player.get();
-        r.camera = w->playerCamera.get();
-    }
     const Drivable* ride = nullptr;
+    const Behaviour* body = nullptr;
+    const Camera* camera = nullptr;
     if (gc.inCar) {
-        if (const VehicleSceneManager* m = VehicleSceneManager::find(world))
-            ride = m->activePlayerVehicle();
+        if (const VehicleSceneManager* m = VehicleSceneManager::find(world)) {
+            const CarController* car = m->activePlayerVehicle();
+            ride = car, body = car;
+        }
+        camera = gc.CarCam.get();
     } else if (gc.InBike) {
-        if (const BikeControls* b = bikeControls(gc)) ride = b->bike.get();
+        if (const BikeControls* b = bikeControls(gc)) {
+            const BikeController* bike = b->bike.get();
+            ride = bike, body = bike;
+        }
+        camera = gc.BikeCam.get();
     } else if (gc.InHeli) {
-        if (const HeliControls* h = heliControls(gc)) ride = h->heli.get();
+        if (const HeliControls* h = heliControls(gc)) {
+            const HelicopterController* heli = h->heli.get();
+            ride = heli, body = heli;
+        }
+        camera = gc.HeliCam.get();
+    } else {
+        camera = gc.CharCam.get();
     }
     if (ride) {
         r.driving = true;
         r.speedKmh = std::abs(ride->speedKmh());
     }
+    if (body)
+        r.body = &body->transform();
+    else if (!r.driving && gc.CharPlayer)
+        r.body = &gc.CharPlayer->transform();
+    // The camera drawing the screen: the one of the body in use, when it is on.
+    if (camera && camera->enabled() && camera->gameObject().activeInHierarchy()) r.camera = camera;
     return r;
 }
 
@@ -190,9 +206,14 @@ void labelVisibility(const std::vector<LabelBox>& labels, const std::vector<Rect
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return labels[a].depth < labels[b].depth;
     });
+    // A text's box holds its line spacing: touching boxes are not yet overlapping letters.
+    auto inked = [](Rect r) {
+        const float dx = r.width * 0.04f, dy = r.height * 0.15f;
+        return Rect{r.x + dx, r.y + dy, r.width - 2 * dx, r.height - 2 * dy};
+    };
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = order[k];
-        const LabelBox& l = labels[i];
+        const LabelBox l{inked(labels[i].rect), labels[i].depth};
         const float a = labelDistanceAlpha(l.depth);
         if (a <= 0.0f) continue;
         const bool underHud =
@@ -201,7 +222,7 @@ void labelVisibility(const std::vector<LabelBox>& labels, const std::vector<Rect
         // Nearer ones were decided first: one already shown that overlaps hides this one.
         bool hidden = false;
         for (std::size_t j = 0; j < k && !hidden; ++j)
-            hidden = alphas[order[j]] > 0.0f && overlaps(l.rect, labels[order[j]].rect);
+            hidden = alphas[order[j]] > 0.0f && overlaps(l.rect, inked(labels[order[j]].rect));
         if (!hidden) alphas[i] = a;
     }
 }

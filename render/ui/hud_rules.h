@@ -105,8 +105,9 @@ constexpr float kLabelFadeStart = 70.0f;
 constexpr float kLabelFadeEnd = 140.0f;
 float labelDistanceAlpha(float depth);
 
-// The alpha of each label: its distance fade, or 0 when it overlaps a HUD rect
-// or a nearer label already shown (the nearest wins). `order` and `alphas` are
+// The alpha of each label: its distance fade, or 0 when its letters (the box
+// less its line spacing) overlap a HUD rect or a nearer label already shown
+// (the nearest wins). `order` and `alphas` are
 // the caller's, kept between frames so nothing is allocated once they have grown.
 void labelVisibility(const std::vector<LabelBox>& labels, const std::vector<Rect>& hud,
                      std::vector<std::size_t>& order, std::vector<float>& alphas);
