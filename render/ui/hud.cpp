@@ -94,7 +94,7 @@ Layout layoutFor(Vec2 size) {
     const float sx = size.x / 1920.0f;
     // Bottom centre, between the steering and the pedals.
     l.dialRadius = 92.0f * l.s;
-    l.dial = {960.0f * sx, size.y - 118.0f * l.s};
+    l.dial = {960.0f * sx, size.y - 106.0f * l.s};
     // Top, left of the level timer; its caption to its left, clear of the air-time banner.
     l.compassRadius = 40.0f * l.s;
     l.compass = {750.0f * sx, 76.0f * l.s};
@@ -164,7 +164,8 @@ void Hud::refresh(World& world) {
     if (!gc || &gc->world() != &world) return;
     // The game's HUD canvas hidden (a cut scene, a dialog that hides it): so is ours.
     if (const CanvasGroup* hud = gc->Hud.get())
-        hudShown_ = hud->gameObject().activeInHierarchy() && CanvasGroup::alphaOf(hud->gameObject()) > 0.01f;
+        hudShown_ = hud->gameObject().activeInHierarchy() &&
+                    CanvasGroup::alphaOf(hud->gameObject()) > 0.01f;
     if (!hudShown_) return;
     ride_ = currentRide(world, *gc);
     if (ride_.body) goal_ = findGoal(*gc, ride_.body->position());
@@ -213,7 +214,8 @@ void Hud::drawLabels(ImDrawList& list, const std::vector<TextLabel>& labels, Vec
         const float size = l.pixelHeight / sy;
         ImFont* font = fontFor(size);
         const char* text = l.text.c_str();
-        list.AddText(font, size, {r.x + 1, r.y + 1}, IM_COL32(0, 0, 0, int(140 * alphas_[i])), text);
+        list.AddText(font, size, {r.x + 1, r.y + 1}, IM_COL32(0, 0, 0, int(140 * alphas_[i])),
+                     text);
         list.AddText(font, size, {r.x, r.y}, packColor(l.color, alphas_[i]), text);
     }
 }
@@ -264,8 +266,8 @@ void Hud::drawGoal(ImDrawList& list, Vec2 size) {
     if (ride_.camera) {
         Vec2 at;
         const Vec3 top = g.position + kUp * kPinHeight;
-        if (HudWaypointSystem::project(*ride_.camera, top, size, at) && at.x >= 0 &&
-            at.y >= 0 && at.x <= size.x && at.y <= size.y) {
+        if (HudWaypointSystem::project(*ride_.camera, top, size, at) && at.x >= 0 && at.y >= 0 &&
+            at.x <= size.x && at.y <= size.y) {
             const float pr = 16.0f * l.s;
             const ImVec2 p{at.x, at.y};
             list.AddTriangleFilled({p.x - pr, p.y - pr * 0.4f}, {p.x + pr, p.y - pr * 0.4f},
@@ -318,7 +320,7 @@ void Hud::drawFrameRate(ImDrawList& list, Vec2 size) {
     const float pad = 6.0f * l.s;
     list.AddRectFilled({at.x - pad, at.y - pad}, {at.x + e.x + pad, at.y + e.y + pad}, kPanel,
                        4.0f * l.s);
-    const ImU32 col = fps_ >= 55.0f ? IM_COL32(120, 230, 120, 255)
+    const ImU32 col = fps_ >= 55.0f   ? IM_COL32(120, 230, 120, 255)
                       : fps_ >= 30.0f ? IM_COL32(255, 210, 90, 255)
                                       : IM_COL32(255, 110, 90, 255);
     list.AddText(font, h, at, col, text);

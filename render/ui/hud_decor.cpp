@@ -31,7 +31,8 @@ ImU32 rgba(int r, int g, int b, float a) {
 void coinIcon(ImDrawList& list, ImVec2 c, float radius, float alpha) {
     list.AddCircleFilled(c, radius, rgba(196, 134, 18, alpha), 24);
     list.AddCircleFilled(c, radius * 0.82f, rgba(255, 206, 64, alpha), 24);
-    list.AddCircle(c, radius * 0.55f, rgba(205, 145, 25, alpha), 20, std::max(1.0f, radius * 0.12f));
+    list.AddCircle(c, radius * 0.55f, rgba(205, 145, 25, alpha), 20,
+                   std::max(1.0f, radius * 0.12f));
     list.AddCircleFilled({c.x - radius * 0.3f, c.y - radius * 0.3f}, radius * 0.16f,
                          rgba(255, 245, 200, alpha * 0.9f), 10);
 }
@@ -47,8 +48,8 @@ void gemIcon(ImDrawList& list, ImVec2 c, float radius, float alpha) {
     list.AddLine(l, r, rgba(220, 250, 255, alpha), std::max(1.0f, radius * 0.08f));
 }
 
-void text(ImDrawList& list, const UiFonts& fonts, float size, ImVec2 at, ImU32 col,
-          const char* s, bool bold = false) {
+void text(ImDrawList& list, const UiFonts& fonts, float size, ImVec2 at, ImU32 col, const char* s,
+          bool bold = false) {
     list.AddText(fonts.pick(size, bold), size, at, col, s);
 }
 
@@ -78,7 +79,8 @@ void HudDecor::after(ImDrawList& list, const UiFonts& fonts, const GameObject& o
         if (const auto* map = parent->getComponent<MiniMapRenderer>())
             if (map->mapImage && &map->mapImage->gameObject() == &o)
                 minimap(list, o, r, alpha, scale);
-    if (const Slider* s = o.getComponent<Slider>(); s && s->enabled() && s->look != SliderLook::Wheel)
+    if (const Slider* s = o.getComponent<Slider>();
+        s && s->enabled() && s->look != SliderLook::Wheel)
         sliderCaption(list, fonts, o, r, alpha, scale);
 }
 
@@ -135,8 +137,10 @@ void HudDecor::minimap(ImDrawList& list, const GameObject& o, Rect r, float alph
         const float cs = std::cos(facing), sn = std::sin(facing);
         return ImVec2{c.x + (x * cs - y * sn) * s, c.y + (x * sn + y * cs) * s};
     };
-    list.AddTriangleFilled(at(0, -1.6f), at(1.1f, 1.2f), at(-1.1f, 1.2f), rgba(0, 0, 0, 0.6f * alpha));
-    list.AddTriangleFilled(at(0, -1.2f), at(0.8f, 0.9f), at(-0.8f, 0.9f), rgba(255, 255, 255, alpha));
+    list.AddTriangleFilled(at(0, -1.6f), at(1.1f, 1.2f), at(-1.1f, 1.2f),
+                           rgba(0, 0, 0, 0.6f * alpha));
+    list.AddTriangleFilled(at(0, -1.2f), at(0.8f, 0.9f), at(-0.8f, 0.9f),
+                           rgba(255, 255, 255, alpha));
     if (!goal_ || !cam || !map || map->orthographicSize <= 0) return;
     // Where the goal falls on the map camera's picture, in half-heights from its centre.
     const Vec3 d = *goal_ - cam->transform().position();
@@ -161,7 +165,10 @@ void HudDecor::sliderCaption(ImDrawList& list, const UiFonts& fonts, const GameO
     char value[16];
     std::snprintf(value, sizeof value, "%d%%", int(s.normalizedValue() * 100.0f + 0.5f));
     const ImVec2 ve = measure(fonts, size, value);
-    text(list, fonts, size, {r.x + r.width + 12.0f * scale.x, r.y + (r.height - ve.y) * 0.5f},
+    // Clear of the knob, which stands out past the track's end by its radius.
+    const float knob = r.height * 0.45f;
+    text(list, fonts, size,
+         {r.x + r.width + knob + 10.0f * scale.x, r.y + (r.height - ve.y) * 0.5f},
          rgba(255, 255, 255, 0.9f * alpha), value);
 
     // A sibling text on the same row already names it.

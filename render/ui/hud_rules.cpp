@@ -5,12 +5,6 @@
 #include <numeric>
 
 #include "gameplay/GameController.h"
-#include "platform/bike.h"
-#include "platform/helicopter.h"
-#include "platform/minimap.h"
-#include "platform/rendering.h"
-#include "platform/vehicle.h"
-#include "vehicle_hud/TouchButtonController.h"
 #include "levels/DriveLevelComplete.h"
 #include "levels/MegaRampLevelComp.h"
 #include "levels/ParkingComplete.h"
@@ -19,6 +13,12 @@
 #include "levels/RampComplete.h"
 #include "levels/ToyCarDelivery.h"
 #include "levels/WoodRampLevelComp.h"
+#include "platform/bike.h"
+#include "platform/helicopter.h"
+#include "platform/minimap.h"
+#include "platform/rendering.h"
+#include "platform/vehicle.h"
+#include "vehicle_hud/TouchButtonController.h"
 
 namespace cc::render {
 
@@ -129,11 +129,16 @@ Ride currentRide(World& world, const GameController& gc) {
 
 const char* goalCaption(GoalKind kind) {
     switch (kind) {
-        case GoalKind::RaceFinish: return "FINISH";
-        case GoalKind::ParkingBay: return "PARKING";
-        case GoalKind::RampFinish: return "RAMP FINISH";
-        case GoalKind::Destination: return "DESTINATION";
-        case GoalKind::Delivery: return "DELIVERY";
+        case GoalKind::RaceFinish:
+            return "FINISH";
+        case GoalKind::ParkingBay:
+            return "PARKING";
+        case GoalKind::RampFinish:
+            return "RAMP FINISH";
+        case GoalKind::Destination:
+            return "DESTINATION";
+        case GoalKind::Delivery:
+            return "DELIVERY";
     }
     return "GOAL";
 }
@@ -162,7 +167,8 @@ void search(const Transform& t, Vec3 from, std::optional<Goal>& best) {
     if (const auto kind = finishOn(o)) {
         const Vec3 at = t.position();
         const float d = groundDistance(at, from);
-        if (!best || d < best->distance) best = Goal{*kind, Ref<Transform>(const_cast<Transform&>(t)), at, d};
+        if (!best || d < best->distance)
+            best = Goal{*kind, Ref<Transform>(const_cast<Transform&>(t)), at, d};
     }
     for (int i = 0; i < t.childCount(); ++i)
         if (const Transform* c = t.child(i)) search(*c, from, best);

@@ -65,7 +65,7 @@ class DrivingButtons {
 
 // What the player is in and how fast it goes.
 struct Ride {
-    bool driving = false;     // in a car, on the bike or in the helicopter
+    bool driving = false;  // in a car, on the bike or in the helicopter
     float speedKmh = 0;
     const Transform* body = nullptr;  // distances are measured from here
     const Camera* camera = nullptr;   // the camera looking at it
@@ -96,8 +96,8 @@ std::optional<Goal> findGoalIn(const GameObject& level, Vec3 from);
 
 // A world label on screen and how far it is.
 struct LabelBox {
-    Rect rect;       // window units
-    float depth = 0; // m in front of the camera
+    Rect rect;        // window units
+    float depth = 0;  // m in front of the camera
 };
 
 // Labels fade with distance: full up to kLabelFadeStart, gone at kLabelFadeEnd (m).

@@ -328,8 +328,8 @@ void UiDrawer::draw(World& world, ImDrawList& list, Vec2 size) {
         const Image* image = enabledComponent<Image>(o, ComponentKind::Image);
         const Text* label = enabledComponent<Text>(o, ComponentKind::Text);
         // A see-through layer covers nothing; a faded-out button neither.
-        if (alpha > 0.05f && (button || (image && image->color.a > 0.05f) ||
-                              (label && !label->text.empty())))
+        if (alpha > 0.05f &&
+            (button || (image && image->color.a > 0.05f) || (label && !label->text.empty())))
             drawn_.push_back(r);
         if (image) {
             Color col = image->color;

@@ -69,9 +69,11 @@ WindowSettings loadWindowSettings(const fs::path& file, std::string* problems) {
 }
 
 bool saveWindowSettings(const fs::path& file, const WindowSettings& s) {
-    nlohmann::json j{
-        {"fullscreen", s.fullscreen}, {"width", s.width}, {"height", s.height}, {"vsync", s.vsync},
-        {"alwaysShowControls", s.alwaysShowControls}};
+    nlohmann::json j{{"fullscreen", s.fullscreen},
+                     {"width", s.width},
+                     {"height", s.height},
+                     {"vsync", s.vsync},
+                     {"alwaysShowControls", s.alwaysShowControls}};
     if (s.pauseOnFocusLoss) j["pauseOnFocusLoss"] = *s.pauseOnFocusLoss;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);

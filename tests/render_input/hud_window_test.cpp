@@ -12,6 +12,7 @@
 #include "gameplay/GameController.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "render/ui/hud_rules.h"
 #include "render/ui/ui_layout.h"
 #include "render/window/game_window.h"
 #include "tests/platform/temp_dir.h"
@@ -119,6 +120,28 @@ TEST(HudWindow, KeysFadeTheDrivingButtonsStillClickableAndTheMouseBringsThemBack
     f.mouseMove(640, 360, 40);
     f.frames(30);
     EXPECT_EQ(f.window->hud().controlAlpha(), 1.0f);
+}
+
+TEST(HudWindow, TheDrivingButtonsAreTheCarsBikesAndHelicoptersPadsOnly) {
+    HudWindow f;
+    SKIP_WITHOUT_DISPLAY(f);
+    ASSERT_TRUE(f.gc);
+    DrivingButtons driving;
+    driving.refresh(f.gc);
+    const struct {
+        const char* path;
+        bool driving;
+    } cases[] = {
+        {"RaceBtn", true},      {"LeftBtn", true},      {"NosFill", true},  // the nitro's gauge
+        {"BikeThrottle", true}, {"BikeLeft", true},     {"HeliForward", true},
+        {"HeliUp", true},       {"JumpBtn", false},     {"BikeExitBtn", false},
+        {"PauseBtn", false},    {"HeliExitBtn", false},
+    };
+    for (const auto& c : cases) {
+        const GameObject* o = f.world.resolve(c.path);
+        ASSERT_TRUE(o) << c.path;
+        EXPECT_EQ(driving.contains(*o), c.driving) << c.path;
+    }
 }
 
 TEST(HudWindow, TheSettingKeepsTheDrivingButtonsOn) {
