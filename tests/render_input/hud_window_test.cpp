@@ -174,6 +174,14 @@ TEST(HudWindow, TheRunningLevelsFinishIsTheGoalAtTheCarsDistance) {
     const Vec3 a = car->transform().position(), b = bay->transform().position();
     EXPECT_NEAR(goal->distance, std::hypot(a.x - b.x, a.z - b.z), 0.5f);
     f.shot("level_goal.png");
+    if (std::getenv("HUD_SHOTS")) {
+        // Under way, by keys: the dial reads, the buttons have faded.
+        f.key(SDLK_w, true);
+        f.frames(150);
+        f.shot("level_driving.png");
+        f.key(SDLK_w, false);
+        f.frames(1);
+    }
 }
 
 }  // namespace
