@@ -98,7 +98,7 @@ Layout layoutFor(Vec2 size) {
     // Top, left of the level timer; its caption to its left, clear of the air-time banner.
     l.compassRadius = 40.0f * l.s;
     l.compass = {750.0f * sx, 76.0f * l.s};
-    l.fps = {200.0f * l.s, 40.0f * l.s};
+    l.fps = {185.0f * l.s, 85.0f * l.s};  // left middle, beside the pause button
     return l;
 }
 
@@ -181,7 +181,7 @@ void Hud::addCoveredRects(World& world, Vec2 size, std::vector<Rect>& out) {
     if (hudShown_ && goal_)
         out.push_back({l.compass.x - 300 * l.s, l.compass.y - l.compassRadius,
                        300 * l.s + l.compassRadius, 2 * l.compassRadius});
-    if (showFps_) around(l.fps, 150 * l.s, 22 * l.s);
+    if (showFps_) out.push_back({l.fps.x, l.fps.y - 22 * l.s, 260 * l.s, 44 * l.s});
 }
 
 void Hud::drawLabels(ImDrawList& list, const std::vector<TextLabel>& labels, Vec2 pixelScale,
@@ -312,12 +312,12 @@ void Hud::drawFrameRate(ImDrawList& list, Vec2 size) {
     const Layout l = layoutFor(size);
     char text[48];
     std::snprintf(text, sizeof text, "%.0f FPS  %.1f ms", double(fps_), double(frameMs_));
-    const float h = 20.0f * l.s;
+    const float h = 22.0f * l.s;
     ImFont* font = fontFor(h);
     if (!font) return;
     const ImVec2 e = font->CalcTextSizeA(h, FLT_MAX, 0.0f, text);
-    const ImVec2 at{l.fps.x - e.x * 0.5f, l.fps.y - e.y * 0.5f};
     const float pad = 6.0f * l.s;
+    const ImVec2 at{l.fps.x + pad, l.fps.y - e.y * 0.5f};
     list.AddRectFilled({at.x - pad, at.y - pad}, {at.x + e.x + pad, at.y + e.y + pad}, kPanel,
                        4.0f * l.s);
     const ImU32 col = fps_ >= 55.0f   ? IM_COL32(120, 230, 120, 255)

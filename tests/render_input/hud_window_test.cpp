@@ -120,6 +120,15 @@ TEST(HudWindow, KeysFadeTheDrivingButtonsStillClickableAndTheMouseBringsThemBack
     f.mouseMove(640, 360, 40);
     f.frames(30);
     EXPECT_EQ(f.window->hud().controlAlpha(), 1.0f);
+
+    // F3 shows and hides the frame rate, and says nothing about the hands.
+    EXPECT_FALSE(f.window->hud().frameRateShown());
+    f.tap(SDLK_F3);
+    EXPECT_TRUE(f.window->hud().frameRateShown());
+    f.frames(60);
+    EXPECT_EQ(f.window->hud().controlAlpha(), 1.0f);
+    f.tap(SDLK_F3);
+    EXPECT_FALSE(f.window->hud().frameRateShown());
 }
 
 TEST(HudWindow, TheDrivingButtonsAreTheCarsBikesAndHelicoptersPadsOnly) {
