@@ -79,7 +79,8 @@ void DrivingButtons::refresh(const GameController* gc) {
 
 bool DrivingButtons::contains(const GameObject& o) const {
     for (const GameObject* p = &o; p; p = p->parent()) {
-        if (p->getComponent<TouchButtonController>()) return true;
+        if (p->getComponent<TouchButtonController>() || p->getComponent<SteeringWheelInput>())
+            return true;
         for (std::size_t i = 0; i < count_; ++i)
             if (pads_[i] == p) return true;
     }

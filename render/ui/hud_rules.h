@@ -48,7 +48,8 @@ class ControlFade {
 };
 
 // The scene's on-screen driving buttons: the car's (a TouchButtonController on
-// the button) and the pads of the bike's and the helicopter's readers.
+// the button, and the steering wheel of that scheme) and the pads of the
+// bike's and the helicopter's readers.
 // Refreshed once a frame; holds no references past it.
 class DrivingButtons {
   public:

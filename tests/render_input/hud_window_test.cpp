@@ -144,7 +144,7 @@ TEST(HudWindow, TheDrivingButtonsAreTheCarsBikesAndHelicoptersPadsOnly) {
         {"RaceBtn", true},      {"LeftBtn", true},      {"NosFill", true},  // the nitro's gauge
         {"BikeThrottle", true}, {"BikeLeft", true},     {"HeliForward", true},
         {"HeliUp", true},       {"JumpBtn", false},     {"BikeExitBtn", false},
-        {"PauseBtn", false},    {"HeliExitBtn", false},
+        {"PauseBtn", false},    {"HeliExitBtn", false}, {"SteeringWheel", true},
     };
     for (const auto& c : cases) {
         const GameObject* o = f.world.resolve(c.path);
