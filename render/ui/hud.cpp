@@ -98,7 +98,7 @@ Layout layoutFor(Vec2 size) {
     // Top, left of the level timer; its caption to its left, clear of the air-time banner.
     l.compassRadius = 40.0f * l.s;
     l.compass = {750.0f * sx, 76.0f * l.s};
-    l.fps = {185.0f * l.s, 85.0f * l.s};  // left middle, beside the pause button
+    l.fps = {40.0f * l.s, 648.0f * l.s};  // left middle, under the minimap and its gauges
     return l;
 }
 
