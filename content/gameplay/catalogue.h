@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/prefabs/car_prefab.h"
+#include "frontend/PlayerAttributes.h"
 #include "platform/engine.h"
 
 namespace cc {
@@ -91,6 +92,8 @@ struct GameplayCatalogue {
     std::vector<StartZoneEntry> startZones;
     std::vector<WaterEntry> water;
     Placements placements;
+    // content/data/garage.json: each vehicle's unlock terms and stats, in garage order.
+    std::vector<PlayerAttributes> garage;
 };
 
 // `source` names the text in errors.

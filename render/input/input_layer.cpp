@@ -115,8 +115,17 @@ class SdlInputLayer final : public InputLayer {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (auto p = padInputFromSdl(SDL_GameControllerButton(e.cbutton.button)))
-                    setPad(e.cbutton.which, *p, e.type == SDL_CONTROLLERBUTTONDOWN, world);
+                if (auto p = padInputFromSdl(SDL_GameControllerButton(e.cbutton.button))) {
+                    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                    setPad(e.cbutton.which, *p, down, world);
+                    // Menus read the pad the way they read Enter, Escape and the arrows.
+                    if (*p == PadInput::A) world.input().setButton("Submit", down);
+                    if (*p == PadInput::B) world.input().setButton("Cancel", down);
+                    if (*p == PadInput::DpadUp) world.input().setButton("MenuUp", down);
+                    if (*p == PadInput::DpadDown) world.input().setButton("MenuDown", down);
+                    if (*p == PadInput::DpadLeft) world.input().setButton("MenuLeft", down);
+                    if (*p == PadInput::DpadRight) world.input().setButton("MenuRight", down);
+                }
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 onPadAxis(e.caxis, world);

@@ -81,6 +81,7 @@ Console::Console(World& world, std::ostream& out) : world_(world), out_(out) {
     registerDriveCommands(*this);
     registerNavigationCommands(*this);
     registerAdsCommands(*this);
+    registerWallClockCommands(*this);
 }
 
 Console::~Console() = default;

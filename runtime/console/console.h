@@ -106,6 +106,8 @@ void registerDriveCommands(Console& console);
 void registerNavigationCommands(Console& console);
 // ads, consent; expect ads, events, impression, impression-record(s), consent.
 void registerAdsCommands(Console& console);
+// wallclock: the device clock the game reads.
+void registerWallClockCommands(Console& console);
 // Splits a line into words; "double quotes" group words.
 std::vector<std::string> splitWords(const std::string& line);
 // A number written in full and finite: "inf", "nan" and overflow are refused.
