@@ -158,6 +158,8 @@ void LevelSelection::fields(FieldVisitor& f) {
     f("LevelButtons", LevelButtons);
     f("Handler", Handler);
     f("POPUP", POPUP);
+    // The level handed to the gameplay scene, in memory only.
+    f.shown("CurrentLevel", SaveData::of(*this).CurrentLevel);
 }
 
 }  // namespace cc

@@ -23,6 +23,9 @@ bool PlayerCarStatus::isLocked(int carId) const {
 
 void PlayerCarStatus::Awake() {
     instance = this;
+    // The character asks these flags before the first refresh, and the panel
+    // starts disabled: a vehicle bought in the garage must not read as locked.
+    checkPlayerPurchasing();
 }
 
 void PlayerCarStatus::OnDestroy() {
@@ -32,9 +35,6 @@ void PlayerCarStatus::OnDestroy() {
 void PlayerCarStatus::Start() {
     if (!handler)
         if (auto* ads = world().findObjectOfType<MaxSDK_Handler>()) handler = Ref<MaxSDK_Handler>(*ads);
-    // The character asks these flags before the first refresh: a vehicle
-    // bought in the garage must not read as locked until some locked car is touched.
-    checkPlayerPurchasing();
 }
 
 void PlayerCarStatus::OnEnable() {

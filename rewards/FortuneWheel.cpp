@@ -190,6 +190,7 @@ int FortuneWheel::RandomNumberRange() {
     const int target = drawTarget(prefs.getInt(PrefKeys::RadomValue, 0),
                                   [this](int lo, int hi) { return randomRange(lo, hi); });
     prefs.setInt(PrefKeys::RadomValue, target);
+    previousTarget_ = lastTarget_;
     lastTarget_ = target;
     return target;
 }
@@ -386,6 +387,9 @@ void FortuneWheel::fields(FieldVisitor& f) {
     f("handler", handler);
     f("config", config);
     f.shown("lastTarget", lastTarget_);
+    f.shown("previousTarget", previousTarget_);
+    // The segment under the pointer is the one aimed at: layout and angles agree.
+    f.shown("onTarget", lastTarget_ >= 0 && _selectReward == lastTarget_);
 }
 
 }  // namespace cc

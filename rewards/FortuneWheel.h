@@ -106,7 +106,7 @@ class FortuneWheel final : public Behaviour {
     Sequence RotateWheel(float finalAngle);
     Sequence ShowHideParticles();
     Sequence countUp(Ref<Text> text, int target, int start);
-    int lastTarget_ = -1;
+    int lastTarget_ = -1, previousTarget_ = -1;
 };
 
 }  // namespace cc

@@ -77,8 +77,9 @@ void registerFrontEndPreviews(World& world, const GameplayCatalogue& c) {
         GameObject& canvas = w.createObject("Canvas");
         canvas.addComponent<Canvas>();
         GameObject& modes = w.createObject("ModeSelection", &canvas.transform());
-        GameObject& grid = w.createObject("LevelSelections", &canvas.transform());
-        GameObject& panel = w.createObject("LevelsPanel", &grid.transform());
+        // The grid panel that LevelsInit hides is another object: the buttons stay clickable.
+        GameObject& grid = w.createObject("Grid", &canvas.transform());
+        GameObject& panel = w.createObject("LevelsPanel", &canvas.transform());
         levelButtons(w, panel, {10, 2, 1}, {"TEN", "TWO", "ONE"});
         GameObject& loading = w.createObject("LoadingScreen");
         loading.setActive(false);

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "ads/MaxSDK_Handler.h"
+#include "character/CharStats.h"
 #include "character/PlayerStats.h"
 #include "content/gameplay/car_record.h"
+#include "content/gameplay/car_status_ui.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
 #include "content/gameplay/switching_ui.h"
@@ -119,6 +121,9 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     buildSwitchingUi(w, gc);
+    if (GameObject* who = gc.CharPlayer.get())
+        if (auto* stats = who->getComponent<CharStats>()) buildCarStatusPanel(w, c, *stats, gc);
+    buildGameplayWheel(w);
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);
