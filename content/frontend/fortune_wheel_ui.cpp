@@ -147,7 +147,8 @@ void screen(World& w, GameObject& root, FortuneWheel& wheel, const FortuneWheelO
 
     GameObject& under = ui::panel(w, "Selected", canvas, {1260, 260, 520, 110}, kPanel);
     under.getComponent<Image>()->sprite = "RoundedPanel";
-    GameObject& pic = ui::panel(w, "Selectedimage", under, {14, 15, 80, 80}, {1, 1, 1, 0.25f});
+    GameObject& pic = ui::panel(w, "Selectedimage", under, {14, 15, 80, 80}, kAccent);
+    pic.getComponent<Image>()->sprite = "reward";
     wheel.Selectedimage = Ref<Image>(*pic.getComponent<Image>());
     wheel.selectedText = Ref<Text>(
         ui::label(w, "selectedText", under, {110, 0, 390, 110}, "", 52, TextAnchor::MiddleRight));

@@ -5,7 +5,9 @@
 #include "content/frontend/frontend_ui.h"
 #include "frontend/PlayerCarStatus.h"
 #include "gameplay/GameController.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
+#include "props/GraphsControl.h"
 
 namespace cc {
 
@@ -108,6 +110,17 @@ void buildCarStatusPanel(World& w, const GameplayCatalogue& c, CharStats& charac
     s.NotEnoughCurrency = Ref<GameObject>(poor);
 
     character.CarStatus = Ref<PlayerCarStatus>(status);
+}
+
+void buildGraphicsByMemory(World& w, GameController& gc, GameObject& sun) {
+    GameObject& o = w.createObject("GraphsControl");
+    auto& g = o.addComponent<GraphsControl>();
+    // Up to 2200 MB, to 3800, to 4200, more: the city's far edge comes nearer on small phones.
+    g.Cam_Far = {400, 550, 700, 900};
+    for (const Ref<GameObject>& eye : {gc.Rcc_cam, gc.TpsCam})
+        if (GameObject* e = eye.get())
+            if (auto* cam = e->getComponentInChildren<Camera>(true)) g.cam.emplace_back(*cam);
+    if (auto* light = sun.getComponent<Light>()) g.Light.emplace_back(*light);
 }
 
 GameObject& buildGameplayWheel(World& w) {

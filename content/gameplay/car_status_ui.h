@@ -13,5 +13,8 @@ void buildCarStatusPanel(World& w, const GameplayCatalogue& c, CharStats& charac
                          GameController& gc);
 // The gameplay wheel, built closed: the offer countdown (AutoAdWithSpin) opens it.
 GameObject& buildGameplayWheel(World& w);
+// View distances and the sun's shadows chosen by the device's memory, for the
+// car's and the walker's cameras.
+void buildGraphicsByMemory(World& w, GameController& gc, GameObject& sun);
 
 }  // namespace cc

@@ -124,6 +124,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     if (GameObject* who = gc.CharPlayer.get())
         if (auto* stats = who->getComponent<CharStats>()) buildCarStatusPanel(w, c, *stats, gc);
     buildGameplayWheel(w);
+    buildGraphicsByMemory(w, gc, sun);
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);
