@@ -16,6 +16,7 @@
 #include "platform/prefs.h"
 #include "runtime/ads/ads_config.h"
 #include "runtime/console/console.h"
+#include "runtime/content_dir.h"
 #include "runtime/paths.h"
 #ifdef CITYCRUISE_HAS_WINDOW
 #include "render/window/desktop.h"
@@ -79,7 +80,10 @@ int main(int argc, char** argv) {
                              ->check(CLI::Range(1L, kMaxFrames));
     auto* screenshotOption =
         app.add_option("--screenshot", screenshot, "Save the window's last frame as a PNG file");
-    app.set_version_flag("--version", std::string("citycruise ") + CITYCRUISE_VERSION);
+    const cc::ContentDirLookup& content = cc::contentDirLookup();
+    app.set_version_flag("--version", std::string("citycruise ") + CITYCRUISE_VERSION +
+                                          "\ngame data: " +
+                                          (content.found ? content.found->string() : "none"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -117,6 +121,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         scriptText = text.str();
+    }
+    if (!content.found) {
+        std::cerr << content.error() << "\n";
+        return 2;
     }
     std::string adsError;
     const auto adsConfig = cc::loadAdsConfig(cc::defaultAdsConfigPath(), adsError);

@@ -3,6 +3,7 @@
 // Engine costs should follow what changed, not how much the scene holds.
 #include <benchmark/benchmark.h>
 
+#include "character/CharStats.h"
 #include "content/game_scenes.h"
 #include "gameplay/GameController.h"
 #include "platform/engine.h"
@@ -24,7 +25,7 @@ class BenchDriver : public Behaviour {
 };
 
 // One 60 Hz frame of the gameplay scene, headless, the player driving through
-// the city among the traffic.
+// the city among the traffic, past the bus stops, a dog granted.
 void BM_GameplayFrameDriving(benchmark::State& state) {
     World world;
     registerGameScenes(world);
@@ -35,6 +36,13 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
     if (!car) {
         state.SkipWithError("no player car in the gameplay scene");
     } else {
+        // The player takes the first pet (its dog follows) and gets in: the
+        // start is on foot beside the car.
+        if (CharStats* walker = CharStats::instance) {
+            walker->petid = 0;
+            walker->ChangePet();
+        }
+        GameController::instance->EnterCar();
         car->gameObject().addComponent<BenchDriver>();
         for (int i = 0; i < 60 * 5; ++i) world.tick(1.0f / 60);  // up to speed, traffic spread
         for (auto _ : state) world.tick(1.0f / 60);

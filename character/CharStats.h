@@ -59,7 +59,7 @@ class CharStats final : public Behaviour {
     Ref<Text> _Name;
     std::vector<Ref<GameObject>> Pets;      // companions, by pet id
     std::vector<Ref<GameObject>> DemoPets;  // waiting in the world, by pet id
-    std::vector<Ref<GameObject>> Pets_btn;  // phone buttons, by pet id
+    std::vector<Ref<GameObject>> Pets_btn;  // ball buttons, by pet id: the granted pet's shows
     std::vector<std::string> PetsNames;
     int petid = 0;  // touched in the world
     int L = 0;      // chosen on the phone

@@ -41,6 +41,8 @@ class HudWaypointSystem;
 class Transform;
 class Image;
 class Text;
+class UIParticleBurst;
+class ScoreManager;
 
 // Values stored under "Mode".
 enum class GameMode { None = 0, Race = 1, Drift = 2, WoodenRamp = 3 };
@@ -249,6 +251,13 @@ class GameController final : public Behaviour {
     void CaptureSlowSpeedShow(int Value, int ReqSpeed);
     void CaptureOKAD();
     void CaptureOK();
+
+    // Read by the speed traps and switched by the body in use: the capture
+    // flash, the coin label and burst of a trap's reward, and drift scoring.
+    Ref<GameObject> ScreenShotFlash;
+    Ref<Text> CoinAnimatnTxt;
+    Ref<UIParticleBurst> Cashparticle;
+    Ref<ScoreManager> Manager;  // enabled in a car or on a bike
 
     // Runs one of this controller's operations by name. A missing operation is logged as an
     // error, as is an argument it refuses; false unless it ran. IfMissing::Skip is the silent

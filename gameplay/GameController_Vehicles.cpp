@@ -5,6 +5,8 @@
 #include "character/HealthManager.h"
 #include "character/PlayerStats.h"
 #include "gameplay/GameController.h"
+#include "levels/Coll_Controller.h"
+#include "levels/ScoreManager.h"
 #include "levels/detectPlayer.h"
 #include "platform/analytics.h"
 #include "platform/bike.h"
@@ -38,6 +40,11 @@ void routeFrom(MiniMapRoute* route, Transform* start, bool recalculate) {
 
 PlayerStats* touchedCar() {
     return CharStats::instance ? CharStats::instance->OutPos.get() : nullptr;
+}
+
+// Drift scoring runs in a car or on a bike.
+void driftScoring(const Ref<ScoreManager>& scorer, bool on) {
+    if (ScoreManager* s = scorer.get()) s->setEnabled(on);
 }
 
 detectPlayer* swapPromptOf(const PlayerStats& car) {
@@ -170,7 +177,7 @@ void GameController::EnterAfterAd() {
         stats->IsRayCasting = true;
     }
 
-    // Pending: drift scoring (Manager) comes with the drift feature.
+    driftScoring(Manager, true);
     showMinimap(MiniMap.get(), CarMiniMap);
     DeActiveChar();
     followBody(CarCam, &car->transform());
@@ -207,6 +214,7 @@ void GameController::ExitAfterAd() {
         stats->camShake = false;
         stats->IsRayCasting = false;
     }
+    driftScoring(Manager, false);
 
     car->canControl = false;
     car->setEnabled(false);
@@ -235,7 +243,9 @@ void GameController::ExitAfterAd() {
 
     show(Retry_Cam, false);
     showWorldContent(false);
-    // Pending: PlayerSet of the phone and OnetimeFill of the pickups come with them.
+    // Pending: PlayerSet of the phone comes with it.
+    // The next empty tank raises the refill panel again.
+    if (Coll_Controller* pickups = Coll_Controller::Instance) pickups->OnetimeFill = false;
     world().analytics().logEvent("Car_Exit");
 }
 
@@ -259,6 +269,7 @@ void GameController::EnterBikeAfterAd() {
     show(bike->rider, true);
     bike->canControl = true;
     showMinimap(MiniMap.get(), BikeMiniMap);
+    driftScoring(Manager, true);
     DeActiveChar();
     followBody(BikeCam, BikeMiniMap ? &BikeMiniMap->transform() : &bike->transform());
     routeFrom(Route.get(), BikeMiniMap ? &BikeMiniMap->transform() : &bike->transform(), false);
@@ -283,6 +294,7 @@ void GameController::ExitBikeAfterAd() {
         show(bike->rider, false);
         bike->canControl = false;
     }
+    driftScoring(Manager, false);
     showMinimap(MiniMap.get(), TpsMinimap);
     ActiveCharFromBike();
     followBody(CharCam, CharPlayer ? &CharPlayer->transform() : nullptr);
@@ -342,6 +354,7 @@ void GameController::ExitHeliAfterAd() {
     show(HeliCanvas, false);
     show(TpsCam, true);
     show(TpsCanvas, true);
+    driftScoring(Manager, false);
     showMinimap(MiniMap.get(), TpsMinimap);
     ActiveCharFromHeli();
     followBody(CharCam, CharPlayer ? &CharPlayer->transform() : nullptr);

@@ -3,6 +3,7 @@
 
 #include "ads/MaxSDK_Handler.h"
 #include "gameplay/GameController.h"
+#include "levels/ScoreManager.h"
 #include "platform/minimap.h"
 #include "platform/rendering.h"
 #include "platform/traffic.h"
@@ -286,6 +287,10 @@ void GameController::fields(FieldVisitor& f) {
     f("SlowSpeedBar", SlowSpeedBar);
     f("CapSlowSpeed", CapSlowSpeed);
     f("Req", Req);
+    f("ScreenShotFlash", ScreenShotFlash);
+    f("CoinAnimatnTxt", CoinAnimatnTxt);
+    f("Cashparticle", Cashparticle);
+    f("Manager", Manager);
 }
 
 }  // namespace cc

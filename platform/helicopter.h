@@ -2,8 +2,14 @@
 // The helicopter package: flight on real physics, its follow camera and a
 // reader for its on-screen controls.
 //
-// Lift is the engine force, in newtons, along the helicopter's up axis: it
-// hovers when the engine force equals its weight and climbs with more. While
+// Lift is the engine force along the helicopter's up axis: it hovers when the
+// engine force equals its weight and climbs with more. The engine force is
+// read and set in engine units of 512 N (kHeliNewtonsPerUnit): the game
+// compares it with speeds (a speed trap wants ReqSpeed / 2.5 of it), and on
+// this scale the 1500 kg helicopter hovers at 28.7 and climbs at full power
+// with 62.5, so hovering never passes a 100 km/h trap (40) while a hard climb
+// does. A power of two, so the units convert exactly: the flight is the same
+// as one worked out in newtons. While
 // flown, the collective (throttle up, brake down) asks for a climb rate and
 // the engine force spools toward what that needs; the cyclic tilts the
 // helicopter (pitch from forward, roll from right) and the pedals (steer) yaw
@@ -25,27 +31,30 @@ namespace cc {
 
 class Rigidbody;
 
+inline constexpr float kHeliNewtonsPerUnit = 512;  // N in one unit of engine force
+
 struct HeliTuning {
-    float maxEngineForce = 32000;  // N
-    float engineResponse = 15000;  // N/s: how fast the engine force can change
-    float maxClimbRate = 8;        // m/s at full collective up
-    float maxDescentRate = 6;      // m/s at full collective down
-    float climbResponse = 1.5f;    // 1/s: how firmly the climb rate is held
-    float maxTilt = 22;            // degrees of pitch and roll at full cyclic
-    float maxYawRate = 70;         // degrees/s at full pedal
-    float attitudeStiffness = 3;   // 1/s: how fast tilt errors close
-    float attitudeResponse = 6;    // 1/s: how fast the rotation follows
-    float horizontalDrag = 2.3f;   // N per (m/s)²
-    float verticalDrag = 8;        // N per (m/s)²
-    float linearDrag = 300;        // N per m/s, so it stops drifting at low speed
-    float skidProbe = 0.15f;       // m below a skid that still counts as ground
+    float maxEngineForce = 32000 / kHeliNewtonsPerUnit;  // engine units (32 kN)
+    // Engine units per second: how fast the engine force can change (15 kN/s).
+    float engineResponse = 15000 / kHeliNewtonsPerUnit;
+    float maxClimbRate = 8;       // m/s at full collective up
+    float maxDescentRate = 6;     // m/s at full collective down
+    float climbResponse = 1.5f;   // 1/s: how firmly the climb rate is held
+    float maxTilt = 22;           // degrees of pitch and roll at full cyclic
+    float maxYawRate = 70;        // degrees/s at full pedal
+    float attitudeStiffness = 3;  // 1/s: how fast tilt errors close
+    float attitudeResponse = 6;   // 1/s: how fast the rotation follows
+    float horizontalDrag = 2.3f;  // N per (m/s)²
+    float verticalDrag = 8;       // N per (m/s)²
+    float linearDrag = 300;       // N per m/s, so it stops drifting at low speed
+    float skidProbe = 0.15f;      // m below a skid that still counts as ground
 };
 
 class HelicopterController final : public Behaviour, public Drivable {
     CC_COMPONENT(HelicopterController)
   public:
     HeliTuning tuning;
-    float engineForce = 0;  // N of lift
+    float engineForce = 0;  // lift, in engine units (kHeliNewtonsPerUnit)
     bool canControl = true;
     Ref<GameObject> controlPanel;  // shown while the player flies
     Ref<Transform> exitPoint;      // where the pilot stands after getting out
@@ -58,7 +67,7 @@ class HelicopterController final : public Behaviour, public Drivable {
     // Pitch forward and roll right, -1..1, added to the input axes.
     void setCyclic(float forward, float right);
     bool isControlled() const;
-    // Engine force that holds it level in the air: its weight.
+    // Engine force that holds it level in the air: its weight, in engine units.
     float hoverForce() const;
     float verticalSpeed() const;  // m/s, up positive
 

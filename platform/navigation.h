@@ -9,8 +9,10 @@
 // world costs memory only where there is geometry. Every walkable polygon is in
 // area 0; area masks are bit sets of areas, kAllAreas takes every one.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -62,7 +64,12 @@ struct NavMeshGeometry {
     void addMesh(const Mat4& meshToWorld, const std::vector<Vec3>& vertices,
                  const std::vector<std::uint32_t>& indices);
     int triangleCount() const { return int(indices.size() / 3); }
+    // FNV-1a over the exact vertices and indices: the same world gives the same hash.
+    std::uint64_t hash() const;
 };
+
+// What a built mesh depends on: the geometry and every build setting.
+std::uint64_t navMeshKey(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
 
 // The static, solid box and mesh colliders of the loaded scenes on `layerMask`.
 NavMeshGeometry collectNavMeshGeometry(const World& world, std::uint32_t layerMask = ~0u);
@@ -88,7 +95,16 @@ class NavMesh {
     NavMesh& operator=(NavMesh&&) noexcept;
 
     // Replaces what was built; false (and empty) when nothing is walkable.
-    bool build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
+    // Tiles are built on up to `threads` threads; the mesh is the same for any count.
+    bool build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {},
+               int threads = 1);
+    // The built tiles to a file, stamped with `key` (navMeshKey). False, with
+    // `error` set, when it cannot be written.
+    bool save(const std::string& file, std::uint64_t key, std::string& error) const;
+    // Replaces what was built with a saved mesh whose stamp is `key`. False
+    // (and empty), with `error` saying why, for a missing, damaged or other
+    // world's file.
+    bool load(const std::string& file, std::uint64_t key, std::string& error);
     bool built() const;
     void clear();
     int tileCount() const;
@@ -110,6 +126,11 @@ class NavMesh {
 // The scene's navigation mesh, built from the scene's geometry on its first
 // step (or on the first query, whichever comes first). Rebuild after the
 // static geometry changes.
+//
+// With `bakedFile` set, the mesh is read from that file when it was baked from
+// this very geometry and these settings (a build step writes it: see
+// tools/bake_navmesh.cpp); otherwise it is built on a worker thread from a
+// copy of the geometry, and queries find no path until it is there.
 class NavMeshSurface final : public Behaviour {
     CC_COMPONENT(NavMeshSurface)
   public:
@@ -119,8 +140,13 @@ class NavMeshSurface final : public Behaviour {
     ~NavMeshSurface() override;
 
     NavMeshBuildSettings settings;
+    std::string bakedFile;  // empty: always built here, on the frame thread
 
     void BuildNavMesh();
+    // The background build has not finished yet.
+    bool building() const { return pending_.valid(); }
+    // Waits for a background build; for tools and tests.
+    void finishBuilding();
     // Built on demand.
     const NavMesh& navMesh();
     bool calculatePath(Vec3 from, Vec3 to, std::uint32_t areaMask, NavMeshPath& out);
@@ -135,8 +161,11 @@ class NavMeshSurface final : public Behaviour {
     void Start() override;
 
   private:
+    void takeFinished();
     std::unique_ptr<NavMesh> mesh_;
     bool built_ = false;
+    bool loaded_ = false;  // read from bakedFile
+    std::future<NavMesh> pending_;
 };
 
 // Path over the scene's navigation mesh (its NavMeshSurface). False, with an

@@ -13,6 +13,7 @@
 // Units are SI (metres, kilograms, seconds, newtons); speeds the game reads
 // are km/h. The car's frame is the world's: +X right, +Y up, +Z forward.
 // Everything runs at the fixed physics step and is deterministic.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -446,9 +447,13 @@ class FuelTank final : public Behaviour {
     float fillRatio() const;
     float startingFuel() const { return startingFuel_ > 0 ? startingFuel_ : capacity; }
     bool empty() const { return fuel <= 0; }
+    // Puts `litres` in the tank (0 or more); empty, the engine stops at the next step.
+    // For the console and tests, to reach an empty tank without an hour's drive.
+    void SetFuel(float litres) { fuel = std::max(0.0f, litres); }
 
     void Start() override;
     void FixedUpdate() override;
+    const OperationTable& operations() const override;
     void fields(FieldVisitor& f) override;
 
   private:

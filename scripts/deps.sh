@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev libcli11-dev libhowardhinnant-date-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev
   xvfb xauth libgl1-mesa-dri libgl-dev libegl-dev mesa-utils
+  appstream desktop-file-utils  # validators for the package test
   clang libclang-rt-14-dev  # libFuzzer for scripts/fuzz.sh
 )
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/vehicle.h"
+#include "runtime/content_dir.h"
 #include "runtime/json_reader.h"
 
 namespace cc {
@@ -340,9 +341,13 @@ bool parsePlacements(const std::string& text, const std::string& source, size_t 
     const Json* pets = list(r, doc, "pets", false);
     for (size_t i = 0; pets && r.ok() && i < pets->size(); ++i) {
         GroundPose pet;
-        if (r.object((*pets)[i], at("pets", i), {"at", "heading"}))
+        std::string name;
+        if (r.object((*pets)[i], at("pets", i), {"at", "heading", "name"})) {
             pose(r, (*pets)[i], at("pets", i), "at", pet);
+            r.text((*pets)[i], at("pets", i), "name", name, false);
+        }
         p.pets.push_back(pet);
+        p.petNames.push_back(name);
     }
     return r.ok();
 }
@@ -364,11 +369,19 @@ std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::pa
     if (!placementsText || !parsePlacements(*placementsText, placementsFile.string(),
                                             c.players.size(), c.placements, error))
         return std::nullopt;
+    const auto busStopsFile = dir / "bus_stops.json";
+    auto busStopsText = readSettingsFile(busStopsFile, error);
+    if (!busStopsText || !parseBusStops(*busStopsText, busStopsFile.string(), c.busStops, error))
+        return std::nullopt;
+    const auto pickupsFile = dir / "pickups.json";
+    auto pickupsText = readSettingsFile(pickupsFile, error);
+    if (!pickupsText || !parsePickups(*pickupsText, pickupsFile.string(), c.pickups, error))
+        return std::nullopt;
     return c;
 }
 
 std::filesystem::path defaultCatalogueDir() {
-    return std::filesystem::path(CITYCRUISE_SOURCE_DIR) / "content" / "data";
+    return contentDir();
 }
 
 }  // namespace cc

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "content/gameplay/bus_stops.h"
+#include "content/gameplay/pickups_catalogue.h"
 #include "content/prefabs/car_prefab.h"
 #include "frontend/PlayerAttributes.h"
 #include "platform/engine.h"
@@ -82,6 +84,7 @@ struct Placements {
     std::vector<Vec2> checkpoints;  // one run, taken in this order
     GroundPose bike, helicopter;
     std::vector<GroundPose> pets;
+    std::vector<std::string> petNames;  // by pet id, shown when the pet is granted
 };
 
 struct GameplayCatalogue {
@@ -92,6 +95,8 @@ struct GameplayCatalogue {
     std::vector<StartZoneEntry> startZones;
     std::vector<WaterEntry> water;
     Placements placements;
+    BusStopsCatalogue busStops;  // content/data/bus_stops.json
+    PickupPlacements pickups;    // content/data/pickups.json
     // content/data/garage.json: each vehicle's unlock terms and stats, in garage order.
     std::vector<PlayerAttributes> garage;
 };

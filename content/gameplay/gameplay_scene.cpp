@@ -5,13 +5,17 @@
 #include "ads/MaxSDK_Handler.h"
 #include "character/CharStats.h"
 #include "character/PlayerStats.h"
+#include "content/gameplay/bus_stops.h"
 #include "content/gameplay/car_record.h"
 #include "content/gameplay/car_status_ui.h"
+#include "content/gameplay/gameplay_navmesh.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
 #include "content/gameplay/switching_ui.h"
 #include "content/gameplay/minimap_ui.h"
 #include "content/gameplay/parked_cars.h"
+#include "content/gameplay/pet_companions.h"
+#include "content/gameplay/pickups_ui.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
 #include "content/prefabs/car_prefab.h"
@@ -125,11 +129,16 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
         if (auto* stats = who->getComponent<CharStats>()) buildCarStatusPanel(w, c, *stats, gc);
     buildGameplayWheel(w);
     buildGraphicsByMemory(w, gc, sun);
+    buildPickups(w, c.pickups, gc, *ui.hud, *ui.dialogs);
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);
     const WorldVehicles rides = buildWorldVehicles(w, c.placements);
     buildPets(w, c.placements, gc.CharPlayer.get());
+    // Dog companions, bus stops, and the navigation mesh the route lines run on.
+    buildCompanions(w, c.placements, gc);
+    buildBusStops(w, c.busStops);
+    buildGameplayNavMesh(w);
     buildMinimap(w, *ui.hud, gc, rides);
     // The controller switches the rides' follow cameras on and off.
     if (rides.bikeCamera) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/random.h"
+#include "runtime/content_dir.h"
 #include "runtime/json_reader.h"
 
 namespace cc {
@@ -124,7 +125,7 @@ std::optional<AdsConfig> loadAdsConfig(const std::filesystem::path& file, std::s
 }
 
 std::filesystem::path defaultAdsConfigPath() {
-    return std::filesystem::path(CITYCRUISE_SOURCE_DIR) / "content" / "data" / "ads.json";
+    return contentDir() / "ads.json";
 }
 
 PlatformServices& installSimulatedServices(World& world, const std::filesystem::path& dataDir,

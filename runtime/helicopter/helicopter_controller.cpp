@@ -51,7 +51,7 @@ bool HelicopterController::isControlled() const {
 float HelicopterController::hoverForce() const {
     const Rigidbody* rb = rigidBody.get();
     if (!rb) return 0;
-    return rb->mass() * glm::length(world().physics().gravity());
+    return rb->mass() * glm::length(world().physics().gravity()) / kHeliNewtonsPerUnit;
 }
 
 float HelicopterController::verticalSpeed() const {
@@ -135,15 +135,16 @@ void HelicopterController::FixedUpdate() {
         const float c = std::clamp(in.throttle - in.brake, -1.0f, 1.0f);
         const float climb = c >= 0 ? c * t.maxClimbRate : c * t.maxDescentRate;
         const float drag = v.y * (std::abs(v.y) * t.verticalDrag + t.linearDrag);
-        const float wanted =
-            (mass * (g + t.climbResponse * (climb - v.y)) + drag) / std::max(up.y, 0.5f);
+        const float wanted = (mass * (g + t.climbResponse * (climb - v.y)) + drag) /
+                             std::max(up.y, 0.5f) / kHeliNewtonsPerUnit;
         const float reach = t.engineResponse * dt;
         engineForce +=
             std::clamp(std::clamp(wanted, 0.0f, t.maxEngineForce) - engineForce, -reach, reach);
     }
     engineForce = std::max(engineForce, 0.0f);
 
-    Vec3 force = up * engineForce;
+    const float lift = engineForce * kHeliNewtonsPerUnit;  // N
+    Vec3 force = up * lift;
     const Vec3 level(v.x, 0.0f, v.z);
     force -= level * (glm::length(level) * t.horizontalDrag);
     force.y -= v.y * std::abs(v.y) * t.verticalDrag;
@@ -153,7 +154,7 @@ void HelicopterController::FixedUpdate() {
 
     // Attitude: hold the tilt the cyclic asks for and turn at the pedals' rate.
     const float hover = mass * g;
-    const float authority = hover > 0 ? std::clamp(engineForce / hover, 0.0f, 1.0f) : 0.0f;
+    const float authority = hover > 0 ? std::clamp(lift / hover, 0.0f, 1.0f) : 0.0f;
     if (authority <= 0) return;
     const Vec3 nose = q * kForward;
     Vec3 heading(nose.x, 0.0f, nose.z);

@@ -1,6 +1,9 @@
 // The world's walkable geometry as triangles, for the navigation mesh.
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <type_traits>
+#include <variant>
+
 #include "platform/navigation.h"
 
 namespace cc {
@@ -34,6 +37,48 @@ void NavMeshGeometry::addMesh(const Mat4& meshToWorld, const std::vector<Vec3>& 
     const auto base = std::uint32_t(vertices.size());
     for (const Vec3& v : verts) vertices.push_back(Vec3(meshToWorld * glm::vec4(v, 1.0f)));
     for (std::uint32_t i : idx) indices.push_back(base + i);
+}
+
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 1469598103934665603ull, kFnvPrime = 1099511628211ull;
+
+void mix(std::uint64_t& h, const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * kFnvPrime;
+}
+
+// Every setting, by the list NavMeshBuildSettings keeps of them.
+struct SettingsHash final : FieldVisitor {
+    std::uint64_t h = kFnvOffset;
+    void leaf(std::string_view name, FieldValue v) override {
+        mix(h, name.data(), name.size());
+        std::visit(
+            [&](auto* p) {
+                using T = std::remove_cvref_t<decltype(*p)>;
+                if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, Vec3>)
+                    mix(h, p, sizeof *p);
+            },
+            v);
+    }
+};
+
+}  // namespace
+
+std::uint64_t NavMeshGeometry::hash() const {
+    std::uint64_t h = kFnvOffset;
+    mix(h, vertices.data(), vertices.size() * sizeof(Vec3));
+    mix(h, indices.data(), indices.size() * sizeof(std::uint32_t));
+    return h;
+}
+
+std::uint64_t navMeshKey(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+    SettingsHash s;
+    NavMeshBuildSettings copy = settings;
+    copy.fields(s);
+    std::uint64_t h = geometry.hash();
+    mix(h, &s.h, sizeof s.h);
+    return h;
 }
 
 NavMeshGeometry collectNavMeshGeometry(const World& world, std::uint32_t layerMask) {

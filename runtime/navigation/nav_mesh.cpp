@@ -13,9 +13,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <thread>
 
 #include "platform/log.h"
 #include "platform/navigation.h"
@@ -185,7 +189,7 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const std::vector
 
 }  // namespace
 
-bool NavMesh::build(const NavMeshGeometry& geo, const NavMeshBuildSettings& s) {
+bool NavMesh::build(const NavMeshGeometry& geo, const NavMeshBuildSettings& s, int threads) {
     clear();
     if (geo.triangleCount() == 0 || s.cellSize <= 0 || s.cellHeight <= 0 || s.tileSize < 8)
         return false;
@@ -272,24 +276,39 @@ bool NavMesh::build(const NavMeshGeometry& geo, const NavMeshBuildSettings& s) {
             for (int x = x0; x <= x1; ++x) tiles[size_t(z * tilesX + x)].triangles.push_back(t);
     }
 
-    rcContext ctx(false);
-    std::vector<int> tris;
-    for (int z = 0; z < tilesZ; ++z) {
-        for (int x = 0; x < tilesX; ++x) {
-            const TileInput& in = tiles[size_t(z * tilesX + x)];
+    // Tiles are independent: workers build them in any order, and they join
+    // the mesh in tile order, so the result does not depend on the threads.
+    struct Built {
+        unsigned char* data = nullptr;
+        int size = 0;
+    };
+    std::vector<Built> built(tiles.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        rcContext ctx(false);
+        std::vector<int> tris;
+        for (size_t i = next++; i < tiles.size(); i = next++) {
+            const TileInput& in = tiles[i];
             if (in.triangles.empty()) continue;
             tris.clear();
             for (int t : in.triangles)
                 for (int k = 0; k < 3; ++k) tris.push_back(int(geo.indices[size_t(t * 3 + k)]));
-            int size = 0;
-            unsigned char* data = buildTile(ctx, cfg, verts, tris, s, x, z, params.orig, &size);
-            if (!data) continue;
-            const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
-            if (header->polyCount > params.maxPolys ||
-                dtStatusFailed(impl->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                logError("navigation mesh: a tile has too many polygons; it was left out");
-                dtFree(data);
-            }
+            const int x = int(i) % tilesX, z = int(i) / tilesX;
+            built[i].data = buildTile(ctx, cfg, verts, tris, s, x, z, params.orig, &built[i].size);
+        }
+    };
+    const int workers = std::clamp(threads, 1, 64);
+    std::vector<std::thread> pool;
+    for (int t = 1; t < workers; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (Built& b : built) {
+        if (!b.data) continue;
+        const auto* header = reinterpret_cast<const dtMeshHeader*>(b.data);
+        if (header->polyCount > params.maxPolys ||
+            dtStatusFailed(impl->mesh->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            logError("navigation mesh: a tile has too many polygons; it was left out");
+            dtFree(b.data);
         }
     }
     impl->query.reset(dtAllocNavMeshQuery());
@@ -300,6 +319,141 @@ bool NavMesh::build(const NavMeshGeometry& geo, const NavMeshBuildSettings& s) {
         impl_.reset();
         return false;
     }
+    return true;
+}
+
+// ---- files ---------------------------------------------------------------------
+//
+// "CCNAVMSH", a format version, the key, a checksum of the rest, then Detour's
+// mesh parameters, the tile count and each tile as its size and Detour's own
+// tile data. Detour's data is native-endian: the file belongs with the build
+// that baked it, and is installed with that build.
+
+namespace {
+
+constexpr char kMagic[8] = {'C', 'C', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr std::uint32_t kFormat = 2;
+constexpr std::uint32_t kMaxFileTiles = 1u << 14;
+constexpr int kMaxTileBytes = 64 << 20;
+
+// FNV-1a, 64 bits: enough to tell a damaged file from a sound one.
+std::uint64_t checksum(const std::string& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+template <class T>
+void put(std::ostream& out, const T& v) {
+    out.write(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <class T>
+bool get(std::istream& in, T& v) {
+    return bool(in.read(reinterpret_cast<char*>(&v), sizeof v));
+}
+
+}  // namespace
+
+bool NavMesh::save(const std::string& file, std::uint64_t key, std::string& error) const {
+    if (!built()) {
+        error = file + ": no navigation mesh to save";
+        return false;
+    }
+    const dtNavMesh& m = *impl_->mesh;
+    std::ostringstream body;
+    put(body, *m.getParams());
+    put(body, std::uint32_t(tileCount()));
+    for (int i = 0; i < m.getMaxTiles(); ++i) {
+        const dtMeshTile* t = m.getTile(i);
+        if (!t || !t->header) continue;
+        put(body, std::int32_t(t->dataSize));
+        body.write(reinterpret_cast<const char*>(t->data), t->dataSize);
+    }
+    const std::string payload = body.str();
+    // Written beside, then moved over: a reader never sees half a file.
+    const std::string temp = file + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = temp + ": cannot be written";
+            return false;
+        }
+        out.write(kMagic, sizeof kMagic);
+        put(out, kFormat);
+        put(out, key);
+        put(out, checksum(payload));
+        out.write(payload.data(), std::streamsize(payload.size()));
+        if (!out.flush()) {
+            error = temp + ": cannot be written";
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), file.c_str()) != 0) {
+        error = file + ": cannot be replaced";
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool NavMesh::load(const std::string& file, std::uint64_t key, std::string& error) {
+    clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    char magic[sizeof kMagic];
+    std::uint32_t format = 0, tiles = 0;
+    std::uint64_t stamp = 0, sum = 0;
+    if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
+        !get(in, format) || format != kFormat) {
+        error = file + ": not a navigation mesh of this game";
+        return false;
+    }
+    if (!get(in, stamp) || stamp != key) {
+        error = file + ": baked from another world or with other settings";
+        return false;
+    }
+    // Detour trusts its tile data: nothing reaches it before the whole payload checks out.
+    std::ostringstream rest;
+    if (!get(in, sum) || !(rest << in.rdbuf()) || checksum(rest.str()) != sum) {
+        error = file + ": damaged (its contents do not match their checksum)";
+        return false;
+    }
+    std::istringstream body(rest.str());
+    dtNavMeshParams params;
+    if (!get(body, params) || !get(body, tiles) || tiles > kMaxFileTiles || params.maxTiles <= 0 ||
+        std::uint32_t(params.maxTiles) > kMaxFileTiles) {
+        error = file + ": damaged (its header)";
+        return false;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->mesh.reset(dtAllocNavMesh());
+    if (!impl->mesh || dtStatusFailed(impl->mesh->init(&params))) {
+        error = file + ": damaged (its mesh parameters)";
+        return false;
+    }
+    for (std::uint32_t i = 0; i < tiles; ++i) {
+        std::int32_t size = 0;
+        if (!get(body, size) || size <= int(sizeof(dtMeshHeader)) || size > kMaxTileBytes) {
+            error = file + ": damaged (tile " + std::to_string(i) + ")";
+            return false;
+        }
+        auto* data = static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM));
+        if (!data || !body.read(reinterpret_cast<char*>(data), size) ||
+            dtStatusFailed(impl->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            error = file + ": damaged (tile " + std::to_string(i) + ")";
+            return false;
+        }
+    }
+    impl->query.reset(dtAllocNavMeshQuery());
+    if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kQueryNodes))) {
+        error = file + ": no memory for its queries";
+        return false;
+    }
+    impl_ = std::move(impl);
     return true;
 }
 

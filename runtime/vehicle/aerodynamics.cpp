@@ -73,6 +73,11 @@ void FuelTank::FixedUpdate() {
     if (fuel <= 0) car->killEngine();
 }
 
+const OperationTable& FuelTank::operations() const {
+    static const OperationTable table{op("SetFuel", &FuelTank::SetFuel)};
+    return table;
+}
+
 void FuelTank::fields(FieldVisitor& f) {
     f("fuel", fuel);
     f("capacity", capacity);
