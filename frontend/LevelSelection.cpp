@@ -48,7 +48,8 @@ void LevelSelection::OnDestroy() {
 
 void LevelSelection::Start() {
     if (!Handler)
-        if (auto* ads = world().findObjectOfType<MaxSDK_Handler>()) Handler = Ref<MaxSDK_Handler>(*ads);
+        if (auto* ads = world().findObjectOfType<MaxSDK_Handler>())
+            Handler = Ref<MaxSDK_Handler>(*ads);
     world().setTimeScale(1);
     world().audioListener().pause = false;
     show(LoadingScreen, false);
@@ -137,9 +138,9 @@ void LevelSelection::Close() {
 const OperationTable& LevelSelection::operations() const {
     using C = LevelSelection;
     static const OperationTable table{
-        op("playMode", &C::playMode),   op("PlayLevel", &C::PlayLevel),
-        op("BackBtn", &C::BackBtn),     op("popupOpen", &C::popupOpen),
-        op("popupClose", &C::popupClose), op("Close", &C::Close),
+        op("playMode", &C::playMode),         op("PlayLevel", &C::PlayLevel),
+        op("BackBtn", &C::BackBtn),           op("popupOpen", &C::popupOpen),
+        op("popupClose", &C::popupClose),     op("Close", &C::Close),
         op("CacheButtons", &C::CacheButtons), op("LevelsInit", &C::LevelsInit),
     };
     return table;

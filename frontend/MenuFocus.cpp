@@ -84,8 +84,10 @@ void MenuFocus::Update() {
     if (in.getKeyDown(KeyCode::RightArrow) || in.getButtonDown("MenuRight")) move(1, 0);
     if (in.getKeyDown(KeyCode::Tab)) move(0, 0);
     if (Button* b = Selected.get(); b && !b->isInteractable()) Selected = Ref<Button>();
-    if (in.getKeyDown(KeyCode::Return) || in.getButtonDown("Submit")) submit();
-    else if (in.getKeyDown(KeyCode::Escape) || in.getButtonDown("Cancel")) back();
+    if (in.getKeyDown(KeyCode::Return) || in.getButtonDown("Submit"))
+        submit();
+    else if (in.getKeyDown(KeyCode::Escape) || in.getButtonDown("Cancel"))
+        back();
     place();
 }
 

@@ -34,7 +34,8 @@ void PlayerCarStatus::OnDestroy() {
 
 void PlayerCarStatus::Start() {
     if (!handler)
-        if (auto* ads = world().findObjectOfType<MaxSDK_Handler>()) handler = Ref<MaxSDK_Handler>(*ads);
+        if (auto* ads = world().findObjectOfType<MaxSDK_Handler>())
+            handler = Ref<MaxSDK_Handler>(*ads);
 }
 
 void PlayerCarStatus::OnEnable() {

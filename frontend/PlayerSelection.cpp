@@ -32,7 +32,8 @@ void PlayerSelection::OnDestroy() {
 
 void PlayerSelection::Start() {
     if (!handler)
-        if (auto* ads = world().findObjectOfType<MaxSDK_Handler>()) handler = Ref<MaxSDK_Handler>(*ads);
+        if (auto* ads = world().findObjectOfType<MaxSDK_Handler>())
+            handler = Ref<MaxSDK_Handler>(*ads);
     world().setTimeScale(1);
     world().audioListener().pause = false;
     GetPlayerInfo();

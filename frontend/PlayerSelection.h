@@ -17,8 +17,8 @@ class PlayerSelection final : public Behaviour {
     CC_COMPONENT(PlayerSelection)
   public:
     static inline PlayerSelection* instance = nullptr;
-    static constexpr int kFreeCoins = 500;         // the free-coins video
-    static constexpr double kPopUpSeconds = 1.5;   // not-enough-currency pop-up
+    static constexpr int kFreeCoins = 500;        // the free-coins video
+    static constexpr double kPopUpSeconds = 1.5;  // not-enough-currency pop-up
 
     Scenes PreviousScene = Scenes::MainMenu;
     Scenes NextScene = Scenes::LevelSelection;
@@ -31,9 +31,9 @@ class PlayerSelection final : public Behaviour {
     bool ifCustomization = false;
     Event<> onCustomization;
     Ref<GameObject> REWARDPANEL;
-    Ref<MeshRenderer> CirlceMat;             // the ring; material 1 is the tinted one
+    Ref<MeshRenderer> CirlceMat;                    // the ring; material 1 is the tinted one
     std::vector<Ref<MeshRenderer>> TargetMatColor;  // per vehicle: gives the tint
-    std::vector<int> IndexMat;               // per vehicle: which of its materials
+    std::vector<int> IndexMat;                      // per vehicle: which of its materials
     MaterialPtr firstMaterial, SecMaterial;
     Ref<Text> BuyBtntext;
     Ref<MaxSDK_Handler> handler;  // found on the first frame

@@ -83,7 +83,8 @@ void showUnlockState(World& world, Stats_Elements& ui, Text* videoText, PlayerAt
     if (Text* price = ui.playerPrice.get()) price->text = std::to_string(p.CoinsPrice);
     if (kind == Kind::Video) {
         if (videoText)
-            videoText->text = videoLabel(videosWatched(world.prefs(), p.playerID), p.VideosToUnlock);
+            videoText->text =
+                videoLabel(videosWatched(world.prefs(), p.playerID), p.VideosToUnlock);
         show(ui.buywithWatchVideo, true);
     }
     if (locks) locks();

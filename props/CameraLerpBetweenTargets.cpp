@@ -22,9 +22,8 @@ void CameraLerpBetweenTargets::MoveToTarget(int targetIndex) {
 void CameraLerpBetweenTargets::Update() {
     if (!isLerping) return;
     const size_t i = size_t(currentTargetIndex);
-    Transform* target = currentTargetIndex >= 0 && i < targetPositions.size()
-                            ? targetPositions[i].get()
-                            : nullptr;
+    Transform* target =
+        currentTargetIndex >= 0 && i < targetPositions.size() ? targetPositions[i].get() : nullptr;
     if (!target) {
         isLerping = false;  // no such viewpoint: stay put
         return;
@@ -39,8 +38,7 @@ void CameraLerpBetweenTargets::Update() {
 }
 
 const OperationTable& CameraLerpBetweenTargets::operations() const {
-    static const OperationTable table{
-        op("MoveToTarget", &CameraLerpBetweenTargets::MoveToTarget)};
+    static const OperationTable table{op("MoveToTarget", &CameraLerpBetweenTargets::MoveToTarget)};
     return table;
 }
 

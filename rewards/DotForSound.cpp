@@ -8,7 +8,8 @@ namespace cc {
 
 void DotForSound::Awake() {
     if (!pointSprite)
-        if (auto* own = gameObject().getComponent<SpriteRenderer>()) pointSprite = Ref<SpriteRenderer>(*own);
+        if (auto* own = gameObject().getComponent<SpriteRenderer>())
+            pointSprite = Ref<SpriteRenderer>(*own);
 }
 
 void DotForSound::OnCollisionEnter2D(Collider2D& other) {

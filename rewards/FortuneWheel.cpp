@@ -112,7 +112,8 @@ void FortuneWheel::Awake() {
 
 void FortuneWheel::Start() {
     if (!handler)
-        if (auto* ads = world().findObjectOfType<MaxSDK_Handler>()) handler = Ref<MaxSDK_Handler>(*ads);
+        if (auto* ads = world().findObjectOfType<MaxSDK_Handler>())
+            handler = Ref<MaxSDK_Handler>(*ads);
 }
 
 void FortuneWheel::OnEnable() {
@@ -303,14 +304,16 @@ void FortuneWheel::_2xRewardAfterAd() {
 }
 
 void FortuneWheel::TryAgain() {
-    if (MaxSDK_Handler* ads = handler.get()) ads->ShowRewardedAd(bindOperation(*this, "TryAgainAD"));
+    if (MaxSDK_Handler* ads = handler.get())
+        ads->ShowRewardedAd(bindOperation(*this, "TryAgainAD"));
 }
 
 void FortuneWheel::TryAgainAD() {
     RewShowOff();
     addSpin();
     if (Text* t = remainigs.get())
-        t->text = "Remaining Spins :" + std::to_string(world().prefs().getInt(PrefKeys::SpinAvail, 0));
+        t->text =
+            "Remaining Spins :" + std::to_string(world().prefs().getInt(PrefKeys::SpinAvail, 0));
     onClickSpinNow();
 }
 

@@ -22,7 +22,7 @@ class TimerForSpin;
 // What a segment's reveal and doubling say and give (besides its coins).
 struct SegmentPrize {
     const char* reveal;
-    bool doubleButton;  // the 2x button; else try again
+    bool doubleButton;         // the 2x button; else try again
     int nitro = 0, spins = 0;  // granted at the reveal, and again by doubling
     const char* doubled = "";
     int doublingCoins = 0;

@@ -22,12 +22,13 @@ GameObject& loadingScreen(World& w) {
 Text& balance(World& w, GameObject& parent, Rect rect, bool coins) {
     GameObject& plate = ui::panel(w, coins ? "Coins" : "Gems", parent, rect, kPanel);
     plate.getComponent<Image>()->sprite = "RoundedPanel";
-    GameObject& icon = ui::panel(w, "Icon", plate, {12, rect.height * 0.2f, rect.height * 0.6f,
-                                                    rect.height * 0.6f},
+    GameObject& icon = ui::panel(w, "Icon", plate,
+                                 {12, rect.height * 0.2f, rect.height * 0.6f, rect.height * 0.6f},
                                  coins ? kAccent : Color{0.35f, 0.85f, 1.0f, 1});
     icon.getComponent<Image>()->sprite = coins ? "coin" : "gem";
-    Text& t = ui::label(w, "Text", plate, {rect.height, 0, rect.width - rect.height - 12, rect.height},
-                        "0", 40, TextAnchor::MiddleRight);
+    Text& t =
+        ui::label(w, "Text", plate, {rect.height, 0, rect.width - rect.height - 12, rect.height},
+                  "0", 40, TextAnchor::MiddleRight);
     auto& follow = plate.addComponent<CashUpdate>();
     (coins ? follow.CashText : follow.GemsText) = Ref<Text>(t);
     (coins ? follow.cash : follow.gems) = true;

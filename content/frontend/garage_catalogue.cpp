@@ -12,8 +12,8 @@ std::string at(size_t i) {
     return "vehicles[" + std::to_string(i) + "]";
 }
 
-bool fourNumbers(JsonReader& r, const Json& j, const std::string& path, const char* key,
-                 double lo, double hi, std::array<double, 4>& out) {
+bool fourNumbers(JsonReader& r, const Json& j, const std::string& path, const char* key, double lo,
+                 double hi, std::array<double, 4>& out) {
     auto it = j.find(key);
     if (it == j.end()) return r.fail(JsonReader::join(path, key), "is missing");
     if (!it->is_array() || it->size() != 4)
@@ -32,8 +32,8 @@ bool fourNumbers(JsonReader& r, const Json& j, const std::string& path, const ch
 }  // namespace
 
 std::optional<std::vector<PlayerAttributes>> parseGarage(const std::string& text,
-                                                         const std::string& source,
-                                                         size_t vehicles, std::string& error) {
+                                                         const std::string& source, size_t vehicles,
+                                                         std::string& error) {
     auto doc = parseJsonDocument(text, source, error);
     if (!doc) return std::nullopt;
     JsonReader r(source, error);
@@ -70,9 +70,12 @@ std::optional<std::vector<PlayerAttributes>> parseGarage(const std::string& text
         r.text(j, path, "unlock", kind, true);
         if (!r.ok()) break;
         const bool priced = kind == "coins" || kind == "gems";
-        if (kind == "coins") p.UnlockThroughCoins = true;
-        else if (kind == "gems") p.UnlockThroughGems = true;
-        else if (kind == "video") p.UnlockThroughWatchVideo = true;
+        if (kind == "coins")
+            p.UnlockThroughCoins = true;
+        else if (kind == "gems")
+            p.UnlockThroughGems = true;
+        else if (kind == "video")
+            p.UnlockThroughWatchVideo = true;
         else if (kind != "free") {
             r.fail(JsonReader::join(path, "unlock"), "must be free, coins, gems or video");
             break;
@@ -84,10 +87,14 @@ std::optional<std::vector<PlayerAttributes>> parseGarage(const std::string& text
                           : "cannot be free: only the first vehicle is (nothing would unlock it)");
             break;
         }
-        if (priced) r.integer(j, path, "price", p.CoinsPrice, 1, 100'000'000, true);
-        else if (j.contains("price")) r.fail(JsonReader::join(path, "price"), "is only for coins or gems");
-        if (kind == "video") r.integer(j, path, "videos", p.VideosToUnlock, 1, 1000, true);
-        else if (j.contains("videos")) r.fail(JsonReader::join(path, "videos"), "is only for video");
+        if (priced)
+            r.integer(j, path, "price", p.CoinsPrice, 1, 100'000'000, true);
+        else if (j.contains("price"))
+            r.fail(JsonReader::join(path, "price"), "is only for coins or gems");
+        if (kind == "video")
+            r.integer(j, path, "videos", p.VideosToUnlock, 1, 1000, true);
+        else if (j.contains("videos"))
+            r.fail(JsonReader::join(path, "videos"), "is only for video");
         p.Locked = kind != "free";
         out.push_back(p);
     }

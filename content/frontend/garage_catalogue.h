@@ -14,8 +14,8 @@ namespace cc {
 
 // Records without scene references; `Locked` is set for all but the free ones.
 std::optional<std::vector<PlayerAttributes>> parseGarage(const std::string& text,
-                                                         const std::string& source,
-                                                         size_t vehicles, std::string& error);
+                                                         const std::string& source, size_t vehicles,
+                                                         std::string& error);
 // garage.json of `dir`, checked against players.json's vehicle count.
 std::optional<std::vector<PlayerAttributes>> loadGarage(const std::filesystem::path& dir,
                                                         size_t vehicles, std::string& error);

@@ -64,9 +64,8 @@ Garage3D stage(World& w, PlayerSelection& garage, const std::vector<VehicleEntry
     // The ring under the vehicles: its material 1 takes the tint of the car on show.
     GameObject& ring = w.createObject("Ring");
     ring.transform().setPosition({0, 0.06f, 0});
-    MeshRenderer& ringLook =
-        mesh(ring, MeshKind::Cylinder, {7.4f, 0.12f, 7.4f},
-             props::makeMaterial("RingBase", {0.07f, 0.08f, 0.1f, 1}));
+    MeshRenderer& ringLook = mesh(ring, MeshKind::Cylinder, {7.4f, 0.12f, 7.4f},
+                                  props::makeMaterial("RingBase", {0.07f, 0.08f, 0.1f, 1}));
     auto tint = props::makeMaterial("RingTint", vehicles.empty() ? kAccent : vehicles[0].car.paint);
     tint->setEmissionEnabled(true);
     tint->setEmissionColor({0.25f, 0.25f, 0.25f, 1});
@@ -138,8 +137,8 @@ void garageUi(World& w, PlayerSelection& garage) {
     ui::label(w, "Title", canvas, {560, 30, 800, 90}, "GARAGE", 64);
     frontend::balance(w, canvas, {1340, 30, 260, 80}, true);
     frontend::balance(w, canvas, {1620, 30, 260, 80}, false);
-    frontend::menuButton(w, "FreeCoinsBtn", canvas, {1340, 130, 540, 80},
-                         "FREE +500 COINS (VIDEO)", &garage, "WatchVIdeo", frontend::kBlue);
+    frontend::menuButton(w, "FreeCoinsBtn", canvas, {1340, 130, 540, 80}, "FREE +500 COINS (VIDEO)",
+                         &garage, "WatchVIdeo", frontend::kBlue);
 
     GameObject& stats = ui::panel(w, "Stats", canvas, {40, 300, 600, 420}, frontend::kPanel);
     stats.getComponent<Image>()->sprite = "RoundedPanel";
@@ -162,16 +161,14 @@ void garageUi(World& w, PlayerSelection& garage) {
     GameObject& price = ui::panel(w, "priceObject", canvas, {1500, 770, 380, 90}, frontend::kPanel);
     price.getComponent<Image>()->sprite = "RoundedPanel";
     ui::label(w, "Caption", price, {20, 0, 160, 90}, "PRICE", 32, TextAnchor::MiddleLeft);
-    s.playerPrice =
-        Ref<Text>(ui::label(w, "playerPrice", price, {180, 0, 180, 90}, "0", 40,
-                            TextAnchor::MiddleRight));
+    s.playerPrice = Ref<Text>(
+        ui::label(w, "playerPrice", price, {180, 0, 180, 90}, "0", 40, TextAnchor::MiddleRight));
     s.priceObject = Ref<GameObject>(price);
 
     Button& buy = frontend::menuButton(w, "BuyButton", canvas, {1500, 880, 380, 120}, "BUY",
                                        &garage, "buyPlayer", frontend::kAccent);
     if (Transform* cap = buy.transform().find("Caption"))
-        if (auto* t = cap->gameObject().getComponent<Text>())
-            t->color = {0.08f, 0.06f, 0.02f, 1};
+        if (auto* t = cap->gameObject().getComponent<Text>()) t->color = {0.08f, 0.06f, 0.02f, 1};
     GameObject& currency = part(w, buy.gameObject(), "Currency", {0, 0, 0});
     currency.addComponent<RectTransform>().rect = {24, 30, 60, 60};
     GameObject& icon = part(w, currency, "Icon", {0, 0, 0});
@@ -187,8 +184,8 @@ void garageUi(World& w, PlayerSelection& garage) {
                                          frontend::kBlue);
     if (Transform* cap = video.transform().find("Caption"))
         cap->gameObject().getComponent<RectTransform>()->rect = {0, 30, 380, 80};
-    garage.BuyBtntext = Ref<Text>(
-        ui::label(w, "BuyBtntext", video.gameObject(), {0, 120, 380, 80}, "0 / 0", 44));
+    garage.BuyBtntext =
+        Ref<Text>(ui::label(w, "BuyBtntext", video.gameObject(), {0, 120, 380, 80}, "0 / 0", 44));
     s.buywithWatchVideo = Ref<GameObject>(video.gameObject());
 
     s.PlayBtn = Ref<GameObject>(frontend::menuButton(w, "PlayBtn", canvas, {1500, 880, 380, 120},
@@ -201,8 +198,8 @@ void garageUi(World& w, PlayerSelection& garage) {
     ui::label(w, "Text", poor, {0, 0, 700, 200}, "NOT ENOUGH CURRENCY", 48);
     s.NotEnoughCurrency = Ref<GameObject>(poor);
 
-    GameObject& reward = ui::panel(w, "REWARDPANEL", canvas, {560, 330, 800, 400},
-                                   frontend::kPanel, false);
+    GameObject& reward =
+        ui::panel(w, "REWARDPANEL", canvas, {560, 330, 800, 400}, frontend::kPanel, false);
     reward.getComponent<Image>()->sprite = "RoundedPanel";
     ui::label(w, "Text", reward, {0, 60, 800, 120}, "YOU GOT 500 COINS", 56);
     Button& ok = frontend::menuButton(w, "OkBtn", reward, {250, 250, 300, 100}, "OK", nullptr, {},
@@ -266,8 +263,7 @@ void registerGarageScene(World& world, std::vector<VehicleEntry> vehicles,
                          std::vector<PlayerAttributes> garage) {
     auto v = std::make_shared<const std::vector<VehicleEntry>>(std::move(vehicles));
     auto g = std::make_shared<const std::vector<PlayerAttributes>>(std::move(garage));
-    world.registerScene("PlayerSelection",
-                        [v, g](World& w, Scene&) { buildGarage(w, *v, *g); });
+    world.registerScene("PlayerSelection", [v, g](World& w, Scene&) { buildGarage(w, *v, *g); });
 }
 
 }  // namespace cc

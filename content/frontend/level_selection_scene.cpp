@@ -30,13 +30,13 @@ void switchPanels(Button& b, GameObject& from, GameObject& to) {
     });
 }
 
-void modeCard(World& w, GameObject& panel, const std::string& name, float x, const std::string& title,
-              const std::string& blurb, Color color, Button*& out) {
+void modeCard(World& w, GameObject& panel, const std::string& name, float x,
+              const std::string& title, const std::string& blurb, Color color, Button*& out) {
     Button& b = frontend::menuButton(w, name, panel, {x, 0, 520, 560}, "", nullptr, {}, color);
     ui::label(w, "Title", b.gameObject(), {0, 330, 520, 90}, title, 54);
     ui::label(w, "Blurb", b.gameObject(), {30, 420, 460, 110}, blurb, 28);
-    GameObject& badge = ui::panel(w, "Badge", b.gameObject(), {160, 70, 200, 200},
-                                  {1, 1, 1, 0.16f});
+    GameObject& badge =
+        ui::panel(w, "Badge", b.gameObject(), {160, 70, 200, 200}, {1, 1, 1, 0.16f});
     badge.getComponent<Image>()->sprite = "RoundedPanel";
     badge.getComponent<Image>()->raycastTarget = false;
     out = &b;
@@ -61,7 +61,8 @@ void buildLevelSelection(World& w, const std::vector<std::string>& names, int pl
 
     GameObject& canvas = ui::canvas(w, "Canvas", 10);
     ui::panel(w, "Backdrop", canvas, {0, 0, 1920, 1080}, {0.06f, 0.09f, 0.16f, 1})
-        .getComponent<Image>()->raycastTarget = false;
+        .getComponent<Image>()
+        ->raycastTarget = false;
     Button& back = frontend::menuButton(w, "BackBtn", canvas, {40, 30, 200, 90}, "BACK", &select,
                                         "BackBtn", frontend::kGrey);
     frontend::balance(w, canvas, {1340, 30, 260, 80}, true);
@@ -71,10 +72,11 @@ void buildLevelSelection(World& w, const std::vector<std::string>& names, int pl
     ui::label(w, "Title", modes, {0, 0, 1920, 100}, "SELECT MODE", 64);
     GameObject& cards = ui::panel(w, "Cards", modes, {120, 180, 1680, 560}, Color::clear());
     Button *openWorld = nullptr, *career = nullptr, *racing = nullptr;
-    modeCard(w, cards, "OpenWorldBtn", 0, "OPEN WORLD", "Drive anywhere: missions, stunts and races wait in the city",
-             {0.12f, 0.5f, 0.3f, 1}, openWorld);
-    modeCard(w, cards, "CareerBtn", 580, "LEVELS", "Parking, jumps and deliveries, one after another",
-             {0.14f, 0.38f, 0.8f, 1}, career);
+    modeCard(w, cards, "OpenWorldBtn", 0, "OPEN WORLD",
+             "Drive anywhere: missions, stunts and races wait in the city", {0.12f, 0.5f, 0.3f, 1},
+             openWorld);
+    modeCard(w, cards, "CareerBtn", 580, "LEVELS",
+             "Parking, jumps and deliveries, one after another", {0.14f, 0.38f, 0.8f, 1}, career);
     modeCard(w, cards, "RacingBtn", 1160, "RACING", "Race the city's drivers from the race zones",
              {0.7f, 0.22f, 0.12f, 1}, racing);
     openWorld->onClick.addListener(select, "playMode", LevelSelection::kOpenWorldMode);
@@ -96,7 +98,8 @@ void buildLevelSelection(World& w, const std::vector<std::string>& names, int pl
     switchPanels(modesBack, grid, modes);
     switchPanels(*career, modes, grid);
 
-    GameObject& popup = ui::panel(w, "POPUP", canvas, {460, 300, 1000, 460}, frontend::kPanel, false);
+    GameObject& popup =
+        ui::panel(w, "POPUP", canvas, {460, 300, 1000, 460}, frontend::kPanel, false);
     popup.getComponent<Image>()->sprite = "RoundedPanel";
     ui::label(w, "Title", popup, {0, 40, 1000, 90}, "RACING", 60);
     ui::label(w, "Text", popup, {60, 140, 880, 160},

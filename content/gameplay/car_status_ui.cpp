@@ -94,8 +94,8 @@ void buildCarStatusPanel(World& w, const GameplayCatalogue& c, CharStats& charac
     s.buywithWatchVideo = Ref<GameObject>(video.gameObject());
 
     // Unlocked here: get in, as the enter button would.
-    Button& play = menuButton(w, "PlayBtn", *panel, {40, 510, 400, 110}, "DRIVE", &gc, "EnterCar",
-                              kGo);
+    Button& play =
+        menuButton(w, "PlayBtn", *panel, {40, 510, 400, 110}, "DRIVE", &gc, "EnterCar", kGo);
     Ref<GameObject> self(*panel);
     Ref<PlayerCarStatus> statusRef(status);
     play.onClick.addListener([self, statusRef] {

@@ -17,18 +17,16 @@ TEST(LevelSelectionLocks, OpenUpToTheProgressAndNeverBeyondThePlayable) {
         int openCount;  // positions 0 .. openCount-1 open
     };
     const Case cases[] = {
-        {true, 1, 6, 1},   // a fresh profile
-        {true, 4, 6, 4},
-        {true, 10, 6, 6},  // progress beyond the playable count
-        {true, 0, 6, 0},
-        {false, 1, 6, 6},  // no progress locking: the playable count alone
+        {true, 1, 6, 1},                      // a fresh profile
+        {true, 4, 6, 4},   {true, 10, 6, 6},  // progress beyond the playable count
+        {true, 0, 6, 0},   {false, 1, 6, 6},  // no progress locking: the playable count alone
         {false, 10, 3, 3},
     };
     for (const Case& c : cases)
         for (int position = 0; position < 12; ++position)
             EXPECT_EQ(levelOpen(position, c.locked, c.stored, c.playable), position < c.openCount)
-                << "locked " << c.locked << ", stored " << c.stored << ", playable "
-                << c.playable << ", position " << position;
+                << "locked " << c.locked << ", stored " << c.stored << ", playable " << c.playable
+                << ", position " << position;
 }
 
 class LevelSelectionTest : public ::testing::Test {

@@ -40,11 +40,16 @@ TEST(VehicleUnlock, PaymentTakesExactlyThePriceFromTheBalanceOfItsKind) {
         int coinsAfter, gemsAfter;
     };
     const Case cases[] = {
-        {"coins equal to the price", vehicle(true, false, false, 2000), 2000, 9, unlock::Payment::Paid, 0, 9},
-        {"one coin short", vehicle(true, false, false, 2000), 1999, 5000, unlock::Payment::NotEnough, 1999, 5000},
-        {"gems, priced by CoinsPrice", vehicle(false, true, false, 50), 9000, 50, unlock::Payment::Paid, 9000, 0},
-        {"gems short, coins plenty", vehicle(false, true, false, 50), 9000, 49, unlock::Payment::NotEnough, 9000, 49},
-        {"a video vehicle is not sold", vehicle(false, false, true, 0), 10, 10, unlock::Payment::NothingToPay, 10, 10},
+        {"coins equal to the price", vehicle(true, false, false, 2000), 2000, 9,
+         unlock::Payment::Paid, 0, 9},
+        {"one coin short", vehicle(true, false, false, 2000), 1999, 5000,
+         unlock::Payment::NotEnough, 1999, 5000},
+        {"gems, priced by CoinsPrice", vehicle(false, true, false, 50), 9000, 50,
+         unlock::Payment::Paid, 9000, 0},
+        {"gems short, coins plenty", vehicle(false, true, false, 50), 9000, 49,
+         unlock::Payment::NotEnough, 9000, 49},
+        {"a video vehicle is not sold", vehicle(false, false, true, 0), 10, 10,
+         unlock::Payment::NothingToPay, 10, 10},
     };
     for (const Case& c : cases) {
         save.setCoins(c.coins);
@@ -103,7 +108,8 @@ TEST(GarageCatalogue, ReadsTheTermsOfEachVehicle) {
 }
 
 TEST(GarageCatalogue, MistakesNameTheFileAndTheEntry) {
-    const std::string ok0 = R"({"playerID": 0, "bars": [1, 2, 3, 4], "stats": [1, 2, 3, 4], "unlock": "free"})";
+    const std::string ok0 =
+        R"({"playerID": 0, "bars": [1, 2, 3, 4], "stats": [1, 2, 3, 4], "unlock": "free"})";
     struct Case {
         std::string second;
         const char* names;
@@ -124,7 +130,8 @@ TEST(GarageCatalogue, MistakesNameTheFileAndTheEntry) {
     };
     for (const Case& c : cases) {
         std::string error;
-        auto list = parseGarage("{\"vehicles\": [" + ok0 + ", " + c.second + "]}", "garage.json", 2, error);
+        auto list =
+            parseGarage("{\"vehicles\": [" + ok0 + ", " + c.second + "]}", "garage.json", 2, error);
         EXPECT_FALSE(list) << c.second;
         EXPECT_NE(error.find("garage.json: entry \""), std::string::npos) << error;
         EXPECT_NE(error.find(c.names), std::string::npos) << error;
@@ -133,14 +140,16 @@ TEST(GarageCatalogue, MistakesNameTheFileAndTheEntry) {
     EXPECT_FALSE(parseGarage("{\"vehicles\": [" + ok0 + "]}", "garage.json", 2, error));
     EXPECT_NE(error.find("one entry per vehicle of players.json (2)"), std::string::npos) << error;
     error.clear();
-    EXPECT_FALSE(parseGarage(R"({"vehicles": [{"playerID": 0, "bars": [1, 2, 3, 4], "stats": [1, 2, 3, 4], "unlock": "coins", "price": 1}]})",
-                             "garage.json", 1, error));
+    EXPECT_FALSE(parseGarage(
+        R"({"vehicles": [{"playerID": 0, "bars": [1, 2, 3, 4], "stats": [1, 2, 3, 4], "unlock": "coins", "price": 1}]})",
+        "garage.json", 1, error));
     EXPECT_NE(error.find("must be free for the first vehicle"), std::string::npos) << error;
 }
 
 TEST(GarageCatalogue, TheShippedFileMatchesThePlayers) {
     std::string error;
-    auto list = loadGarage(std::filesystem::path(CITYCRUISE_SOURCE_DIR) / "content" / "data", 8, error);
+    auto list =
+        loadGarage(std::filesystem::path(CITYCRUISE_SOURCE_DIR) / "content" / "data", 8, error);
     ASSERT_TRUE(list) << error;
     EXPECT_FALSE(list->front().Locked);
 }

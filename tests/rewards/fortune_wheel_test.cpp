@@ -20,7 +20,9 @@ namespace {
 
 TEST(FortuneWheelRules, ATargetNeverRepeatsTheLastAndIsNeverEleven) {
     std::mt19937 rng(7);
-    auto range = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi - 1)(rng); };
+    auto range = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi - 1)(rng);
+    };
     std::set<int> seen;
     int last = 2;
     for (int i = 0; i < 2000; ++i) {
@@ -140,7 +142,8 @@ TEST_F(WheelTest, ASweepPastThePinsTicksThem) {
     for (int a = 0; a <= 360; a += 40) turnTo(float(a));
     int playing = 0;
     for (const auto& s : wheel().audSource) playing += s->isPlaying() ? 1 : 0;
-    EXPECT_GT(parts.root->getComponentInChildren<Physics2DSpace>()->contactsReported(), before + 12);
+    EXPECT_GT(parts.root->getComponentInChildren<Physics2DSpace>()->contactsReported(),
+              before + 12);
     EXPECT_GT(playing, 0);
 }
 
