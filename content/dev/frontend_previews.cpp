@@ -2,6 +2,7 @@
 
 #include "content/frontend/fortune_wheel_ui.h"
 #include "content/frontend/frontend_scenes.h"
+#include "content/frontend/garage_scene.h"
 #include "content/frontend/level_selection_scene.h"
 #include "content/prefabs/services_prefab.h"
 #include "frontend/LevelSelection.h"
@@ -67,6 +68,14 @@ void registerFrontEndPreviews(World& world, const GameplayCatalogue& c) {
     std::vector<std::string> names;
     for (const LevelEntry& l : c.levels) names.push_back(l.name);
     const int playable = c.playableLevels;
+    // The garage on a locked vehicle: the third one along, unlocked by videos.
+    auto players = c.players;
+    auto garage = c.garage;
+    world.registerScene("GarageLockedPreview", [players, garage](World& w, Scene&) {
+        buildGarage(w, players, garage);
+        for (int i = 0; i < 3; ++i)
+            clickLater(w, buttonAt(w, "Canvas/NextBtn"), 0.2f + 0.1f * float(i));
+    });
     world.registerScene("LevelGridPreview", [names, playable](World& w, Scene&) {
         buildLevelSelection(w, names, playable);
         clickLater(w, buttonAt(w, "Canvas/ModeSelection/Cards/CareerBtn"), 0.2f);

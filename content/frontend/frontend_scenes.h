@@ -10,7 +10,8 @@ namespace cc {
 // Registers `name` when it is one of ours; false otherwise.
 bool registerFrontEndScene(World& world, std::string_view name, const GameplayCatalogue& c);
 // Developer scenes for scripts and screenshots: "WheelPreview" (the wheel on
-// its own), "WheelSpinPreview" (spinning), "LevelGridPreview" (the grid open)
+// its own), "WheelSpinPreview" (spinning), "GarageLockedPreview" (the garage
+// on a video vehicle), "LevelGridPreview" (the grid open)
 // and "LevelOrderFixture" (level buttons named 10, 2 and 1).
 void registerFrontEndPreviews(World& world, const GameplayCatalogue& c);
 

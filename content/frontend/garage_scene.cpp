@@ -107,14 +107,17 @@ Garage3D stage(World& w, PlayerSelection& garage, const std::vector<VehicleEntry
     out.camera->backgroundColor = {0.05f, 0.06f, 0.09f, 1};
     auto& glide = eye.addComponent<CameraLerpBetweenTargets>();
     GameObject& views = w.createObject("Viewpoints");
+    // The car sits right of the middle, clear of the stats panel; browsing
+    // bobs the view a little nearer and lower, then back.
+    constexpr float kSide = -1.4f;
     for (size_t i = 0; i < vehicles.size(); ++i) {
-        // A little to either side in turn, so browsing sweeps the view.
-        const float side = (i % 2 == 0 ? -0.8f : 0.8f);
-        GameObject& v = part(w, views, "Viewpoint_" + std::to_string(i), {side, 3.0f, -9.5f});
+        const bool near = i % 2 == 1;
+        GameObject& v = part(w, views, "Viewpoint_" + std::to_string(i),
+                             {kSide, near ? 2.7f : 3.0f, near ? -9.1f : -9.5f});
         glide.targetPositions.emplace_back(v.transform());
     }
-    eye.transform().setPosition({-0.8f, 3.0f, -9.5f});
-    eye.transform().lookAt({0, 0.6f, 0});
+    eye.transform().setPosition({kSide, 3.0f, -9.5f});
+    eye.transform().lookAt({kSide, 0.6f, 0});
     garage.mainCamera = Ref<GameObject>(eye);
     return out;
 }
@@ -151,10 +154,10 @@ void garageUi(World& w, PlayerSelection& garage) {
     statRow(w, stats, 3, "NITRO", "NITRO", s.NITRO, "NITRO_text", s.NITRO_text);
 
     s.PrevBtn = Ref<GameObject>(
-        frontend::menuButton(w, "PrevBtn", canvas, {700, 880, 140, 120}, "<", &garage, "Previous")
+        frontend::menuButton(w, "PrevBtn", canvas, {900, 880, 140, 120}, "<", &garage, "Previous")
             .gameObject());
     s.NextBtn = Ref<GameObject>(
-        frontend::menuButton(w, "NextBtn", canvas, {1080, 880, 140, 120}, ">", &garage, "Next")
+        frontend::menuButton(w, "NextBtn", canvas, {1260, 880, 140, 120}, ">", &garage, "Next")
             .gameObject());
 
     // Locked: the price over the buy button, or the video button over both.
@@ -214,6 +217,8 @@ void garageUi(World& w, PlayerSelection& garage) {
     frontend::menuFocus(w, canvas, &back);
 }
 
+}  // namespace
+
 void buildGarage(World& w, const std::vector<VehicleEntry>& vehicles,
                  const std::vector<PlayerAttributes>& list) {
     if (!SoundManager::instance) prefabs::buildSoundManager(w);
@@ -232,8 +237,6 @@ void buildGarage(World& w, const std::vector<VehicleEntry>& vehicles,
     quality.cam.emplace_back(*looks.camera);
     quality.Light.emplace_back(*looks.sun);
 }
-
-}  // namespace
 
 GameObject& displayCar(World& w, const std::string& name, Transform* parent, Color paint) {
     GameObject& root = w.createObject(name, parent);

@@ -10,6 +10,8 @@ namespace cc {
 
 void registerGarageScene(World& world, std::vector<VehicleEntry> vehicles,
                          std::vector<PlayerAttributes> garage);
+void buildGarage(World& w, const std::vector<VehicleEntry>& vehicles,
+                 const std::vector<PlayerAttributes>& garage);
 // A vehicle's display model: body in its paint, cabin, wheels; no physics.
 GameObject& displayCar(World& w, const std::string& name, Transform* parent, Color paint);
 

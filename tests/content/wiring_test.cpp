@@ -19,7 +19,7 @@ namespace {
 const std::vector<std::string> kScenes{"Splash",         "MainMenu",   "PlayerSelection",
                                        "LevelSelection", "Gameplay",   "RuntimeFixture",
                                        "TestTrack",      "AdsFixture", "CityPreview",
-                                       "WheelPreview", "WheelSpinPreview", "LevelGridPreview",
+                                       "WheelPreview", "WheelSpinPreview", "LevelGridPreview", "GarageLockedPreview",
                                        "LevelOrderFixture"};
 
 // A world set up as the game binary sets it up, with every scene registered.
