@@ -47,9 +47,11 @@ void MenuFocus::move(int dx, int dy) {
         const Vec2 d = centre(*b) - origin;
         const float along = glm::dot(d, dir);
         if (along <= 1.0f) continue;
-        // Straight ahead beats a little nearer off to the side.
+        // Straight ahead beats a little nearer off to the side, and anything
+        // within 60 degrees of the way pressed beats everything outside it.
         const float across = std::abs(d.x * dir.y - d.y * dir.x);
-        const float score = along + 2.0f * across;
+        const bool ahead = across <= along * 1.7f;
+        const float score = along + 2.0f * across + (ahead ? 0.0f : 1e6f);
         if (score < bestScore) bestScore = score, best = b;
     }
     if (best) Selected = Ref<Button>(*best);
