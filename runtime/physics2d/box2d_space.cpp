@@ -58,16 +58,22 @@ struct Physics2DWorld : b2ContactListener {
     b2World world{b2Vec2(0, 0)};
     std::vector<Body> bodies;
     std::vector<Event> events;
+    // A fixture's user data is its place here plus one: a handle, so a
+    // collider destroyed meanwhile reads as empty rather than dangling.
+    std::vector<Ref<Collider2D>> colliders;
 
     Physics2DWorld() { world.SetContactListener(this); }
 
-    static Collider2D* colliderOf(b2Fixture* f) {
-        return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    uintptr_t keep(Collider2D& c) {
+        colliders.emplace_back(c);
+        return colliders.size();
+    }
+    Ref<Collider2D> colliderOf(b2Fixture* f) const {
+        const uintptr_t i = f->GetUserData().pointer;
+        return i > 0 && i <= colliders.size() ? colliders[i - 1] : Ref<Collider2D>();
     }
     void record(b2Contact* c, bool begin) {
-        Collider2D* a = colliderOf(c->GetFixtureA());
-        Collider2D* b = colliderOf(c->GetFixtureB());
-        if (a && b) events.push_back({Ref<Collider2D>(*a), Ref<Collider2D>(*b), begin});
+        events.push_back({colliderOf(c->GetFixtureA()), colliderOf(c->GetFixtureB()), begin});
     }
     void BeginContact(b2Contact* c) override { record(c, true); }
     void EndContact(b2Contact* c) override { record(c, false); }
@@ -106,7 +112,7 @@ void Physics2DSpace::Start() {
         const Pose2D part = poseIn(space, c->transform());
         b2FixtureDef fd;
         fd.isSensor = true;
-        fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        fd.userData.pointer = w.keep(*c);
         if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) {
             b2CircleShape s;
             s.m_p = intoBody(bodyPose, part, circle->offset);
