@@ -7,6 +7,7 @@
 #include "content/front_end_placeholder.h"
 #include "content/frontend/frontend_scenes.h"
 #include "content/frontend/garage_catalogue.h"
+#include "content/frontend/selection_scenes.h"
 #include "content/gameplay/catalogue.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "frontend/Scenes.h"
@@ -34,7 +35,15 @@ bool registerGameScenes(World& world, std::string* error) {
             registerGameplayScene(world, *catalogue);  // a copy: the previews read it too
             continue;
         }
-        if (catalogue && registerFrontEndScene(world, name, *catalogue)) continue;
+        if (catalogue && registerSelectionScene(world, name, *catalogue)) continue;
+        if (name == sceneName(Scenes::Splash)) {
+            registerSplashScene(world);
+            continue;
+        }
+        if (name == sceneName(Scenes::MainMenu)) {
+            registerMainMenuScene(world);
+            continue;
+        }
         const bool forward = name != sceneName(Scenes::Gameplay);
         world.registerScene(std::string(name), [name, forward](World& w, Scene&) {
             GameObject& root = w.createObject(std::string(name));
@@ -45,7 +54,7 @@ bool registerGameScenes(World& world, std::string* error) {
     registerTestTrack(world);
     registerAdsFixture(world);
     registerCityPreview(world);
-    if (catalogue) registerFrontEndPreviews(world, *catalogue);
+    if (catalogue) registerSelectionPreviews(world, *catalogue);
     if (!catalogue) {
         // A caller that takes the problem reports it: said once, not twice.
         if (error)

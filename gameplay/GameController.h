@@ -207,7 +207,7 @@ class GameController final : public Behaviour {
     bool isCalculatingAirTime = false;
     bool VehicleUpsideDown = false;  // no operation sets it
     bool GiveAirTimeCash = false;
-    float airTimeStart = 0;            // game time the airborne phase began
+    double airTimeStart = 0;  // game time the phase began; as a float, 60 frames read 1.0000001 s
     float minAirTimeThreshold = 0.5f;  // s a phase lasts before it is timed and shown
     float airTimeDuration = 0;         // s, last measured
     Ref<Text> AirTimeTxt;

@@ -178,6 +178,8 @@ void GameController::EnterAfterAd() {
     }
 
     driftScoring(Manager, true);
+    // One car map for every car: it follows the one driven.
+    if (MiniMapCamera* map = CarMiniMap.get()) map->target = Ref<Transform>(car->transform());
     showMinimap(MiniMap.get(), CarMiniMap);
     DeActiveChar();
     followBody(CarCam, &car->transform());
@@ -394,8 +396,15 @@ void GameController::carSwiped() {
 
 void GameController::SwipedAfterAd() {
     GameObject* offered = shiftingCar.get();
-    if (!offered) return;
-    if (auto* prompt = offered->getComponentInChildren<detectPlayer>(true)) prompt->carShift();
+    if (!offered || !inCar) return;
+    auto* prompt = offered->getComponentInChildren<detectPlayer>(true);
+    if (!prompt) return;
+    prompt->carShift();
+    // The map, traffic, waypoints and route follow the car now driven.
+    Transform& car = offered->transform();
+    if (MiniMapCamera* map = CarMiniMap.get()) map->target = Ref<Transform>(car);
+    followBody(CarCam, &car);
+    routeFrom(Route.get(), &car, false);
 }
 
 void GameController::CarPosReset() {

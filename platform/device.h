@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +11,10 @@
 namespace cc {
 
 // The device the game runs on: connectivity, screen sleep, memory, the browser, quitting.
+// A moment on the device clock, in whole milliseconds since 1970 UTC: a range of
+// hundreds of millions of years, so a clock set far ahead cannot overflow it.
+using DeviceTime = std::chrono::sys_time<std::chrono::milliseconds>;
+
 class Device {
   public:
     enum class NetworkReachability {
@@ -31,6 +38,26 @@ class Device {
     virtual void quit() = 0;
     virtual bool quitRequested() = 0;
     virtual void openWifiSettings() = 0;
+
+    // The device clock (wall-clock time, which the player may set), and its local time's
+    // offset from UTC in seconds at a given moment.
+    virtual DeviceTime now() {
+        return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now()) +
+               clockShift;
+    }
+    virtual int utcOffsetSeconds(DeviceTime at) {
+        const std::time_t t = std::chrono::system_clock::to_time_t(
+            std::chrono::time_point_cast<std::chrono::seconds>(at));
+        std::tm local{};
+        if (!localtime_r(&t, &local)) return 0;
+        return int(local.tm_gmtoff);
+    }
+
+    // What the console forces on any device, for QA and scripts: the clock moved by a
+    // shift, the network state, the memory size. Game code only reads through the calls above.
+    std::chrono::milliseconds clockShift{0};
+    std::optional<NetworkReachability> forcedNetwork;
+    std::optional<int> forcedMemoryMB;
 };
 
 // The desktop Linux device (see runtime/linux_device.h for its parts).
@@ -39,10 +66,12 @@ std::unique_ptr<Device> makeLinuxDevice();
 // A scriptable device for tests and the console.
 class FakeDevice final : public Device {
   public:
-    NetworkReachability internetReachability() override { return reachability; }
+    NetworkReachability internetReachability() override {
+        return forcedNetwork.value_or(reachability);
+    }
     void setSleepTimeout(int timeout) override { sleepTimeoutValue = timeout; }
     int sleepTimeout() override { return sleepTimeoutValue; }
-    int systemMemorySizeMB() override { return memoryMB; }
+    int systemMemorySizeMB() override { return forcedMemoryMB.value_or(memoryMB); }
     bool openURL(std::string_view url) override {
         openedURLs.emplace_back(url);
         return openURLResult;
@@ -50,6 +79,8 @@ class FakeDevice final : public Device {
     void quit() override { ++quitCalls; }
     bool quitRequested() override { return quitCalls > 0; }
     void openWifiSettings() override { ++wifiSettingsCalls; }
+    DeviceTime now() override { return clock + clockShift; }
+    int utcOffsetSeconds(DeviceTime) override { return utcOffset; }
 
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int sleepTimeoutValue = SystemSetting;
@@ -58,6 +89,9 @@ class FakeDevice final : public Device {
     std::vector<std::string> openedURLs;
     int quitCalls = 0;
     int wifiSettingsCalls = 0;
+    // A fixed clock that tests move by hand: 2026-06-01 12:00:00 UTC.
+    DeviceTime clock = DeviceTime(std::chrono::milliseconds(1780315200000LL));
+    int utcOffset = 0;
 };
 
 }  // namespace cc

@@ -176,10 +176,16 @@ class Toggle final : public Selectable {
     bool isOn_ = true;
 };
 
+// How a slider looks and turns: a bar dragged along, or a steering wheel
+// turned round its centre, the range's ends at +-wheelLockDegrees.
+enum class SliderLook { Bar, Wheel };
+
 class Slider final : public Selectable {
     CC_COMPONENT(Slider)
   public:
     Event<float> onValueChanged;
+    SliderLook look = SliderLook::Bar;
+    float wheelLockDegrees = 135;
 
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
@@ -196,7 +202,13 @@ class Slider final : public Selectable {
     // 0 at the minimum, 1 at the maximum; 0 for an empty range.
     float normalizedValue() const;
     void setNormalizedValue(float t);
+    // A finger or the mouse holding the handle (a steering wheel springs
+    // back only when let go). Hiding the slider lets go.
+    void beginDrag() { dragged_ = true; }
+    void endDrag() { dragged_ = false; }
+    bool isDragged() const { return dragged_; }
 
+    void OnDisable() override { dragged_ = false; }
     void fields(FieldVisitor& f) override;
 
   private:
@@ -207,6 +219,7 @@ class Slider final : public Selectable {
     float max_ = 1.0f;
     bool whole_ = false;
     float value_ = 0.0f;
+    bool dragged_ = false;
 };
 
 class InputField final : public Selectable {

@@ -32,6 +32,7 @@ class Image;
 class MeshRenderer;
 class Rigidbody;
 struct Collision;
+class Slider;
 class CarController;
 class WheelCollider;
 struct CarAxle;
@@ -538,6 +539,34 @@ class MobileInputReader final : public Behaviour {
   private:
     CarController* car() const;
     Ref<CarController> fed_;
+};
+
+// The on-screen steering wheel: the Slider on its object (-1 full left .. 1
+// full right) turned by a finger or the mouse, written every frame to the
+// input axis the reader takes in the SteeringWheel scheme. Let go, it turns
+// back toward `keyAxis` (the desktop's keys and pad stick; 0 on a phone) at
+// `returnRate`, so it also shows the steering the keys give. Hidden, it
+// centres and writes 0.
+class SteeringWheelInput final : public Behaviour {
+    CC_COMPONENT(SteeringWheelInput)
+  public:
+    std::string axis = "SteeringWheel";
+    std::string keyAxis = "Horizontal";
+    float returnRate = 4;  // turn per second back to centre (full lock in 0.25 s)
+
+    // Held at a turn, as a finger on the wheel would (scripts, tests); until letGo.
+    void grab(float turn);
+    void letGo();
+    float turn() const;
+
+    void Update() override;
+    void OnDisable() override;
+    const OperationTable& operations() const override;
+    void fields(FieldVisitor& f) override;
+
+  private:
+    Slider* wheel() const;
+    bool grabbed_ = false;
 };
 
 // Shows a car's nitro gauge in the Image on its object.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/date_text.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -23,13 +24,13 @@ std::string countdownText(std::chrono::seconds left) {
 
 void TimerForSpin::OnEnable() {
     PlayerPrefs& prefs = world().prefs();
-    const WallTime now = WallClock::of(world()).now();
+    const DeviceTime now = world().device().now();
     if (!prefs.hasKey(TIMER_KEY)) {
         timeStamp = now;
         return;
     }
     const std::string text = prefs.getString(TIMER_KEY);
-    if (auto t = parseIsoText(text)) {
+    if (auto t = parseDateTime(text)) {
         // A stamp ahead of the clock (the clock was set back): the day starts
         // now, never more than one day away.
         if (*t > now) logWarn("free-spin time stamp " + text + " is ahead of the clock; restarted");
@@ -38,7 +39,7 @@ void TimerForSpin::OnEnable() {
         // Unreadable: the earliest date, so the free spin is due at once (and
         // the next day starts from now, once).
         logWarn("free-spin time stamp \"" + text + "\" cannot be read; the spin is due");
-        timeStamp = WallTime{};
+        timeStamp = DeviceTime{};
     }
 }
 
@@ -55,15 +56,17 @@ void TimerForSpin::OnApplicationQuit() {
 }
 
 void TimerForSpin::store() {
-    world().prefs().setString(TIMER_KEY, isoText(timeStamp));
+    world().prefs().setString(
+        TIMER_KEY, formatDateTime(timeStamp, world().device().utcOffsetSeconds(timeStamp)));
     world().prefs().flush();
 }
 
 void TimerForSpin::Update() {
-    const WallTime now = WallClock::of(world()).now();
-    remainingTime = nextFreeTurn - (now - timeStamp);
-    if (remainingTime > std::chrono::seconds(0)) {
-        if (Text* t = timerText.get()) t->text = countdownText(remainingTime);
+    remainingTime = nextFreeTurn - (world().device().now() - timeStamp);
+    if (remainingTime > std::chrono::milliseconds(0)) {
+        // Whole seconds, rounded up: 0:00:01 shows until the spin is really due.
+        if (Text* t = timerText.get())
+            t->text = countdownText(std::chrono::ceil<std::chrono::seconds>(remainingTime));
         isSpinActivated = false;
         return;
     }
@@ -73,7 +76,7 @@ void TimerForSpin::Update() {
 
 void TimerForSpin::ActivateFreeSpin() {
     isSpinActivated = true;
-    timeStamp = WallClock::of(world()).now();
+    timeStamp = world().device().now();
     // The spin the text promises, paid once: the new day is stored with it.
     PlayerPrefs& prefs = world().prefs();
     prefs.setInt(PrefKeys::SpinAvail, prefs.getInt(PrefKeys::SpinAvail, 0) + 1);
@@ -91,8 +94,8 @@ const OperationTable& TimerForSpin::operations() const {
 void TimerForSpin::fields(FieldVisitor& f) {
     f("timerText", timerText, required);
     f("SpinButton", SpinButton);
-    f.shown("remainingTime", int(remainingTime.count()));
-    f.shown("timeStamp", isoText(timeStamp));
+    f.shown("remainingSeconds", double(remainingTime.count()) / 1000.0);
+    f.shown("timeStamp", formatDateTime(timeStamp, 0));
     f.shown("isSpinActivated", isSpinActivated);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-// The wheel's 24-hour free-spin countdown. It follows the device clock
-// (WallClock) from a time stamp stored as ISO 8601 text under "TIMER_KEY".
+// The wheel's 24-hour free-spin countdown. It follows the device clock from a
+// time stamp stored as date text (platform/date_text.h) under "TIMER_KEY".
 // When the day is up, one free spin is added and the next day starts at once,
 // stored straight away, so a crash or a reopened wheel cannot pay it twice.
 #include <chrono>
 #include <string>
 
+#include "platform/device.h"
 #include "platform/engine.h"
-#include "platform/wall_clock.h"
 
 namespace cc {
 
@@ -26,8 +26,8 @@ class TimerForSpin final : public Behaviour {
 
     Ref<Text> timerText;
     Ref<Button> SpinButton;
-    std::chrono::seconds remainingTime{0};
-    WallTime timeStamp{};
+    std::chrono::milliseconds remainingTime{0};
+    DeviceTime timeStamp{};
 
     void OnEnable() override;
     void OnDisable() override;

@@ -70,6 +70,7 @@ class LinuxDevice final : public Device {
     explicit LinuxDevice(ProcessSpawner spawner) : spawner_(std::move(spawner)) {}
 
     NetworkReachability internetReachability() override {
+        if (forcedNetwork) return *forcedNetwork;
         std::vector<std::string> routed = defaultRouteInterfaces(readFile("/proc/net/route"));
         for (auto& name : defaultRouteInterfacesIPv6(readFile("/proc/net/ipv6_route")))
             addOnce(routed, name);
@@ -92,6 +93,7 @@ class LinuxDevice final : public Device {
     int sleepTimeout() override { return sleepTimeout_; }
 
     int systemMemorySizeMB() override {
+        if (forcedMemoryMB) return *forcedMemoryMB;
         struct sysinfo info {};
         if (sysinfo(&info) != 0) return 0;
         const unsigned long long bytes =

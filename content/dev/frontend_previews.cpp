@@ -1,7 +1,7 @@
 #include "content/dev/frontend_previews.h"
 
 #include "content/frontend/fortune_wheel_ui.h"
-#include "content/frontend/frontend_scenes.h"
+#include "content/frontend/selection_scenes.h"
 #include "content/frontend/garage_scene.h"
 #include "content/frontend/level_selection_scene.h"
 #include "content/prefabs/services_prefab.h"
@@ -62,7 +62,7 @@ void wheelAlone(World& w, bool spin) {
 
 }  // namespace
 
-void registerFrontEndPreviews(World& world, const GameplayCatalogue& c) {
+void registerSelectionPreviews(World& world, const GameplayCatalogue& c) {
     world.registerScene("WheelPreview", [](World& w, Scene&) { wheelAlone(w, false); });
     world.registerScene("WheelSpinPreview", [](World& w, Scene&) { wheelAlone(w, true); });
     std::vector<std::string> names;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "content/frontend/frontend_ui.h"
+#include "content/frontend/selection_ui.h"
 #include "content/world/world_props.h"
 #include "platform/physics2d.h"
 #include "platform/rendering.h"
@@ -219,7 +219,6 @@ void screen(World& w, GameObject& root, FortuneWheel& wheel, const FortuneWheelO
                                                    "NO THANKS", &wheel, "OffRewPanel", kGrey)
                                             .gameObject());
     wheel.RewPanel = Ref<GameObject>(panel);
-    menuFocus(w, canvas, &close);
 }
 
 }  // namespace

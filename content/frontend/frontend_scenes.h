@@ -1,18 +1,8 @@
 #pragma once
-// The front-end scenes built here: "PlayerSelection" (the garage) and
-// "LevelSelection", plus their developer previews.
-#include <string_view>
-
-#include "content/gameplay/catalogue.h"
-
+// The splash scene (privacy gate, start-up services, connectivity watchdog)
+// and the main menu scene.
 namespace cc {
-
-// Registers `name` when it is one of ours; false otherwise.
-bool registerFrontEndScene(World& world, std::string_view name, const GameplayCatalogue& c);
-// Developer scenes for scripts and screenshots: "WheelPreview" (the wheel on
-// its own), "WheelSpinPreview" (spinning), "GarageLockedPreview" (the garage
-// on a video vehicle), "LevelGridPreview" (the grid open)
-// and "LevelOrderFixture" (level buttons named 10, 2 and 1).
-void registerFrontEndPreviews(World& world, const GameplayCatalogue& c);
-
+class World;
+void registerSplashScene(World& world);
+void registerMainMenuScene(World& world);
 }  // namespace cc

@@ -1,74 +1,65 @@
 #include "content/frontend/frontend_ui.h"
 
-#include "frontend/LoadScene.h"
-#include "frontend/MenuFocus.h"
-#include "profile/CashUpdate.h"
+#include <algorithm>
 
-namespace cc::frontend {
+namespace cc::frontui {
 
-GameObject& loadingScreen(World& w) {
-    GameObject& screen = ui::canvas(w, "LoadingScreen", 100);
-    GameObject& back = ui::panel(w, "Panel", screen, {0, 0, 1920, 1080}, {0.02f, 0.03f, 0.06f, 1});
-    ui::label(w, "Title", back, {0, 380, 1920, 120}, "LOADING", 72);
-    Image& fill = statBar(w, "FillImage", back, {460, 560, 1000, 40}, {0.2f, 0.7f, 1, 1});
-    auto& loader = screen.addComponent<LoadScene>();
-    loader.FillImage = Ref<Image>(fill);
-    loader.ProgressText =
-        Ref<Text>(ui::label(w, "ProgressText", back, {0, 620, 1920, 80}, "0%", 44));
-    screen.setActive(false);
-    return screen;
+GameObject& card(World& w, const std::string& name, GameObject& parent, Rect rect, Color color,
+                 bool rounded) {
+    GameObject& o = w.createObject(name, &parent.transform());
+    o.addComponent<RectTransform>().rect = rect;
+    Image& img = o.addComponent<Image>();
+    img.color = color;
+    // A sprite name the front end has no picture for draws as a rounded rectangle.
+    if (rounded) img.sprite = "rounded";
+    return o;
 }
 
-Text& balance(World& w, GameObject& parent, Rect rect, bool coins) {
-    GameObject& plate = ui::panel(w, coins ? "Coins" : "Gems", parent, rect, kPanel);
-    plate.getComponent<Image>()->sprite = "RoundedPanel";
-    GameObject& icon = ui::panel(w, "Icon", plate,
-                                 {12, rect.height * 0.2f, rect.height * 0.6f, rect.height * 0.6f},
-                                 coins ? kAccent : Color{0.35f, 0.85f, 1.0f, 1});
-    icon.getComponent<Image>()->sprite = coins ? "coin" : "gem";
-    Text& t =
-        ui::label(w, "Text", plate, {rect.height, 0, rect.width - rect.height - 12, rect.height},
-                  "0", 40, TextAnchor::MiddleRight);
-    auto& follow = plate.addComponent<CashUpdate>();
-    (coins ? follow.CashText : follow.GemsText) = Ref<Text>(t);
-    (coins ? follow.cash : follow.gems) = true;
+Text& text(World& w, const std::string& name, GameObject& parent, Rect rect,
+           const std::string& content, int size, TextAnchor align, Color color) {
+    GameObject& o = w.createObject(name, &parent.transform());
+    o.addComponent<RectTransform>().rect = rect;
+    Text& t = o.addComponent<Text>();
+    t.text = content;
+    t.fontSize = size;
+    t.alignment = align;
+    t.color = color;
+    t.raycastTarget = false;
     return t;
 }
 
-Image& statBar(World& w, const std::string& name, GameObject& parent, Rect rect, Color fill) {
-    GameObject& groove = ui::panel(w, name + "Groove", parent, rect, {0.02f, 0.02f, 0.04f, 0.9f});
-    GameObject& bar = ui::panel(w, name, groove, {0, 0, rect.width, rect.height}, fill);
-    Image& img = *bar.getComponent<Image>();
-    img.type = ImageType::Filled;
-    img.fillMethod = FillMethod::Horizontal;
-    img.setFillAmount(0);
-    img.raycastTarget = false;
-    return img;
-}
-
-Button& menuButton(World& w, const std::string& name, GameObject& parent, Rect rect,
-                   const std::string& caption, Behaviour* target, const std::string& operation,
-                   Color color, OperationArg arg) {
-    Button& b = ui::button(w, name, parent, rect, caption, target, operation, std::move(arg));
-    Image& plate = *b.gameObject().getComponent<Image>();
-    plate.color = color;
-    plate.sprite = "RoundedButton";
-    if (Transform* cap = b.transform().find("Caption"))
-        if (auto* t = cap->gameObject().getComponent<Text>()) t->richText = false;
+Button& button(World& w, const std::string& name, GameObject& parent, Rect rect,
+               const std::string& caption, Behaviour* target, const std::string& operation,
+               OperationArg arg, Color color, Color captionColor) {
+    GameObject& o = card(w, name, parent, rect, color);
+    Button& b = o.addComponent<Button>();
+    if (target && !operation.empty()) b.onClick.addListener(*target, operation, std::move(arg));
+    text(w, "Caption", o, {0, 0, rect.width, rect.height}, caption,
+         int(std::clamp(rect.height * 0.42f, 22.0f, 48.0f)), TextAnchor::MiddleCenter,
+         captionColor);
     return b;
 }
 
-MenuFocus& menuFocus(World& w, GameObject& root, Button* back) {
-    GameObject& o = w.createObject("Focus", &root.transform());
-    o.addComponent<RectTransform>();
-    Image& frame = o.addComponent<Image>();
-    frame.color = {1, 1, 1, 0.22f};
-    frame.sprite = "RoundedButton";
-    frame.raycastTarget = false;
-    auto& focus = root.addComponent<MenuFocus>();
-    focus.Highlight = Ref<GameObject>(o);
-    if (back) focus.BackButton = Ref<Button>(*back);
-    return focus;
+GameObject& modal(World& w, const std::string& name, GameObject& parent, Rect cardRect,
+                  const std::string& title, GameObject** cardOut) {
+    GameObject& dim = card(w, name, parent, {0, 0, 1920, 1080}, kDim, false);
+    GameObject& box = card(w, "Card", dim, cardRect);
+    if (!title.empty())
+        text(w, "Title", box, {0, 24, cardRect.width, 80}, "<b>" + title + "</b>", 54);
+    if (cardOut) *cardOut = &box;
+    return dim;
 }
 
-}  // namespace cc::frontend
+Image& progressBar(World& w, const std::string& name, GameObject& parent, Rect rect) {
+    GameObject& frame = card(w, name, parent, rect, {0.16f, 0.19f, 0.27f, 1});
+    GameObject& bar = w.createObject("Fill", &frame.transform());
+    bar.addComponent<RectTransform>().rect = {6, 6, rect.width - 12, rect.height - 12};
+    Image& fill = bar.addComponent<Image>();
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.color = kAccent;
+    fill.setFillAmount(0);
+    return fill;
+}
+
+}  // namespace cc::frontui

@@ -1,37 +1,39 @@
 #pragma once
-// Builders the front-end scenes share: the loading screen, the coin and gem
-// counters, stat bars, and buttons with the menus' look and keyboard and pad
-// navigation (frontend/MenuFocus).
+// The front end's look: full-screen backdrops, rounded cards, menu buttons
+// with a caption, on 1920x1080 canvases. Shared by the splash and the menu.
 #include <string>
 
-#include "content/gameplay/ui_parts.h"
+#include "platform/engine.h"
 #include "platform/ui.h"
 
-namespace cc {
-class MenuFocus;
-}
+namespace cc::frontui {
 
-namespace cc::frontend {
+// Colours of the front end.
+inline constexpr Color kBackdrop{0.05f, 0.08f, 0.14f, 1};
+inline constexpr Color kCard{0.11f, 0.15f, 0.24f, 1};
+inline constexpr Color kDim{0, 0, 0, 0.62f};
+inline constexpr Color kAccent{0.98f, 0.72f, 0.12f, 1};  // play, claim, accept
+inline constexpr Color kBlue{0.16f, 0.45f, 0.86f, 1};
+inline constexpr Color kGrey{0.28f, 0.32f, 0.40f, 1};
+inline constexpr Color kGreen{0.18f, 0.62f, 0.32f, 1};
+inline constexpr Color kRed{0.78f, 0.22f, 0.22f, 1};
+inline constexpr Color kText{0.95f, 0.96f, 0.98f, 1};
+inline constexpr Color kDarkText{0.10f, 0.10f, 0.12f, 1};
 
-// Menu colours.
-inline constexpr Color kBackdrop{0.04f, 0.06f, 0.10f, 0.82f};
-inline constexpr Color kPanel{0.08f, 0.11f, 0.18f, 0.92f};
-inline constexpr Color kAccent{0.98f, 0.72f, 0.12f, 1.0f};
-inline constexpr Color kGo{0.16f, 0.66f, 0.28f, 1.0f};
-inline constexpr Color kBlue{0.14f, 0.42f, 0.86f, 1.0f};
-inline constexpr Color kGrey{0.30f, 0.33f, 0.40f, 1.0f};
+// A rounded card (a plain rectangle when `rounded` is false).
+GameObject& card(World& w, const std::string& name, GameObject& parent, Rect rect,
+                 Color color = kCard, bool rounded = true);
+Text& text(World& w, const std::string& name, GameObject& parent, Rect rect,
+           const std::string& content, int size, TextAnchor align = TextAnchor::MiddleCenter,
+           Color color = kText);
+// A rounded button with a centred caption ("Caption"); `target`'s operation runs on a click.
+Button& button(World& w, const std::string& name, GameObject& parent, Rect rect,
+               const std::string& caption, Behaviour* target, const std::string& operation,
+               OperationArg arg = {}, Color color = kBlue, Color captionColor = kText);
+// A modal: a full-screen dim layer that takes the pointer, holding a centred card "Card".
+GameObject& modal(World& w, const std::string& name, GameObject& parent, Rect cardRect,
+                  const std::string& title, GameObject** cardOut);
+// A horizontal bar that fills left to right: "Frame" with its "Fill".
+Image& progressBar(World& w, const std::string& name, GameObject& parent, Rect rect);
 
-// A loading screen with the loader of the scene flow, hidden until a scene change.
-GameObject& loadingScreen(World& w);
-// Coin or gem balance label, following its balance.
-Text& balance(World& w, GameObject& parent, Rect rect, bool coins);
-// A filled bar (fill 0) over a dark groove; returns the fill image.
-Image& statBar(World& w, const std::string& name, GameObject& parent, Rect rect, Color fill);
-// A button in the menus' look; `color` is its plate.
-Button& menuButton(World& w, const std::string& name, GameObject& parent, Rect rect,
-                   const std::string& caption, Behaviour* target, const std::string& operation,
-                   Color color = kBlue, OperationArg arg = {});
-// Keyboard and pad navigation over the buttons below `root`; `back` runs on Escape / B.
-MenuFocus& menuFocus(World& w, GameObject& root, Button* back);
-
-}  // namespace cc::frontend
+}  // namespace cc::frontui

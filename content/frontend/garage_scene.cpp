@@ -4,10 +4,9 @@
 #include <cctype>
 #include <memory>
 
-#include "content/frontend/frontend_ui.h"
+#include "content/frontend/selection_ui.h"
 #include "content/prefabs/services_prefab.h"
 #include "content/world/world_props.h"
-#include "frontend/MenuFocus.h"
 #include "frontend/PlayerSelection.h"
 #include "platform/rendering.h"
 #include "props/CameraLerpBetweenTargets.h"
@@ -135,8 +134,8 @@ void statRow(World& w, GameObject& panel, int row, const std::string& title,
 void garageUi(World& w, PlayerSelection& garage) {
     Selection_Elements& s = garage.Selection_UI;
     GameObject& canvas = ui::canvas(w, "Canvas", 10);
-    Button& back = frontend::menuButton(w, "BackBtn", canvas, {40, 30, 200, 90}, "BACK", &garage,
-                                        "BackBtn", frontend::kGrey);
+    frontend::menuButton(w, "BackBtn", canvas, {40, 30, 200, 90}, "BACK", &garage, "BackBtn",
+                         frontend::kGrey);
     ui::label(w, "Title", canvas, {560, 30, 800, 90}, "GARAGE", 64);
     frontend::balance(w, canvas, {1340, 30, 260, 80}, true);
     frontend::balance(w, canvas, {1620, 30, 260, 80}, false);
@@ -214,7 +213,6 @@ void garageUi(World& w, PlayerSelection& garage) {
     garage.REWARDPANEL = Ref<GameObject>(reward);
 
     s.LoadingScreen = Ref<GameObject>(frontend::loadingScreen(w));
-    frontend::menuFocus(w, canvas, &back);
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 #include <cctype>
 #include <memory>
 
-#include "content/frontend/frontend_ui.h"
+#include "content/frontend/selection_ui.h"
 #include "content/prefabs/services_prefab.h"
 #include "frontend/LevelSelection.h"
-#include "frontend/MenuFocus.h"
 #include "platform/rendering.h"
 
 namespace cc {
@@ -63,8 +62,8 @@ void buildLevelSelection(World& w, const std::vector<std::string>& names, int pl
     ui::panel(w, "Backdrop", canvas, {0, 0, 1920, 1080}, {0.06f, 0.09f, 0.16f, 1})
         .getComponent<Image>()
         ->raycastTarget = false;
-    Button& back = frontend::menuButton(w, "BackBtn", canvas, {40, 30, 200, 90}, "BACK", &select,
-                                        "BackBtn", frontend::kGrey);
+    frontend::menuButton(w, "BackBtn", canvas, {40, 30, 200, 90}, "BACK", &select, "BackBtn",
+                         frontend::kGrey);
     frontend::balance(w, canvas, {1340, 30, 260, 80}, true);
     frontend::balance(w, canvas, {1620, 30, 260, 80}, false);
 
@@ -112,7 +111,6 @@ void buildLevelSelection(World& w, const std::vector<std::string>& names, int pl
     select.ModeSelection = Ref<GameObject>(modes);
     select.LevelSelections = Ref<GameObject>(grid);
     select.POPUP = Ref<GameObject>(popup);
-    frontend::menuFocus(w, canvas, &back);
 }
 
 void levelButtons(World& w, GameObject& panel, const std::vector<int>& numbers,

@@ -2,7 +2,7 @@
 
 #include "character/CharStats.h"
 #include "content/frontend/fortune_wheel_ui.h"
-#include "content/frontend/frontend_ui.h"
+#include "content/frontend/selection_ui.h"
 #include "frontend/PlayerCarStatus.h"
 #include "gameplay/GameController.h"
 #include "platform/rendering.h"

@@ -16,6 +16,7 @@
 #include "content/gameplay/parked_cars.h"
 #include "content/gameplay/pet_companions.h"
 #include "content/gameplay/pickups_ui.h"
+#include "content/gameplay/rides_ui.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
 #include "content/prefabs/car_prefab.h"
@@ -149,6 +150,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
         gc.HeliCamera = Ref<GameObject>(*rides.heliCamera);
         gc.HeliCam = Ref<Camera>(rides.heliCamera->getComponentInChildren<Camera>(true));
     }
+    buildRidesUi(w, gc, rides, *ui.hud);
 }
 
 }  // namespace

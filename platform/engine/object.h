@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects, components and transforms.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -323,7 +324,8 @@ class Transform final : public Component {
     int siblingIndex() const;
     void setSiblingIndex(int index);
     void setAsFirstSibling() { setSiblingIndex(0); }
-    void setAsLastSibling() { setSiblingIndex(childCount() - 1); }
+    // Last among its siblings (setSiblingIndex clamps to their count).
+    void setAsLastSibling() { setSiblingIndex(std::numeric_limits<int>::max()); }
     bool isChildOf(const Transform& ancestor) const;
 
     // Changes whenever the world pose may have: a local change of this

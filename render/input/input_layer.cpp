@@ -11,8 +11,10 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "render/input/body_watch.h"
 #include "render/input/drive_controls.h"
 #include "render/input/sdl_keys.h"
+#include "render/ui/ui_focus.h"
 #include "render/ui/ui_pointer.h"
 
 namespace cc::render {
@@ -27,6 +29,10 @@ constexpr float kPadRelease = 0.3f;
 constexpr float kStickDeadZone = 0.15f;
 // Mouse movement to "Mouse X" / "Mouse Y" per pixel, as desktop engines scale it.
 constexpr float kMouseAxisPerPixel = 0.1f;
+// A desktop has no tilt sensor: under the tilt steering scheme the steering
+// keys and stick lean the "device" sideways instead, this far (in g) at full
+// lock, which the on-screen input reader's tilt sensitivity turns into full steering.
+constexpr float kKeyTiltG = 0.5f;
 
 // Virtual buttons that behaviours may ask for by name.
 struct VirtualButton {
@@ -94,6 +100,8 @@ class SdlInputLayer final : public InputLayer {
                 mouseDelta_ += Vec2(float(e.motion.xrel), float(e.motion.yrel));
                 pointer_.move(world, kMousePointer, {float(e.motion.x), float(e.motion.y)},
                               windowSize(e.motion.windowID, world));
+                windowFocus().hover(world, windowSize(e.motion.windowID, world),
+                                    {float(e.motion.x), float(e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -115,17 +123,8 @@ class SdlInputLayer final : public InputLayer {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (auto p = padInputFromSdl(SDL_GameControllerButton(e.cbutton.button))) {
-                    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-                    setPad(e.cbutton.which, *p, down, world);
-                    // Menus read the pad the way they read Enter, Escape and the arrows.
-                    if (*p == PadInput::A) world.input().setButton("Submit", down);
-                    if (*p == PadInput::B) world.input().setButton("Cancel", down);
-                    if (*p == PadInput::DpadUp) world.input().setButton("MenuUp", down);
-                    if (*p == PadInput::DpadDown) world.input().setButton("MenuDown", down);
-                    if (*p == PadInput::DpadLeft) world.input().setButton("MenuLeft", down);
-                    if (*p == PadInput::DpadRight) world.input().setButton("MenuRight", down);
-                }
+                if (auto p = padInputFromSdl(SDL_GameControllerButton(e.cbutton.button)))
+                    setPad(e.cbutton.which, *p, e.type == SDL_CONTROLLERBUTTONDOWN, world);
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 onPadAxis(e.caxis, world);
@@ -141,6 +140,8 @@ class SdlInputLayer final : public InputLayer {
 
     void beginFrame(World& world) override {
         Input& in = world.input();
+        // Getting in or out: what was held belongs to the body left behind.
+        if (body_.changed(world)) letGo(world);
         if (SDL_Window* w = SDL_GL_GetCurrentWindow()) {
             int x = 0, y = 0;
             SDL_GetWindowSize(w, &x, &y);
@@ -161,6 +162,7 @@ class SdlInputLayer final : public InputLayer {
                 v = -pad.leftY;
         }
         in.setAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
+        in.setAcceleration({std::clamp(h, -1.0f, 1.0f) * kKeyTiltG, 0.0f, -1.0f});
         in.setAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
         in.setAxis("Mouse X", mouseDelta_.x * kMouseAxisPerPixel);
         in.setAxis("Mouse Y", -mouseDelta_.y * kMouseAxisPerPixel);  // up is positive
@@ -201,10 +203,25 @@ class SdlInputLayer final : public InputLayer {
             if (*key == KeyCode::Backspace) field->backspace();
             if (*key == KeyCode::Return || *key == KeyCode::Escape) field->endEdit();
         }
+        // On a menu the arrows, Enter and Escape move, press and go back instead of driving.
+        if (down && !field && !imguiWantsKeyboard() &&
+            menuCommand(world, navCommandFor(*key), k.repeat))
+            return;
         if (k.repeat) return;
         setKey(world, *key, down);
         // Releases always pass, so a key held before the field took the focus lets go.
         if (!down || (!field && !imguiWantsKeyboard())) drive_.key(world, *key, down);
+    }
+
+    // A menu command, when the screen is a menu; true when it was carried out. A held key
+    // repeats moves only.
+    bool menuCommand(World& world, NavCommand command, bool repeat) {
+        if (command == NavCommand::None) return false;
+        if (repeat && (command == NavCommand::Press || command == NavCommand::Back)) return true;
+        const Vec2 size = world.input().screenSize();
+        UiFocus& focus = windowFocus();
+        if (!focus.menuActive(world, size, drive_.keyMap())) return false;
+        return focus.apply(world, size, command) || repeat;
     }
 
     void onMouseButton(const SDL_MouseButtonEvent& b, World& world) {
@@ -285,6 +302,8 @@ class SdlInputLayer final : public InputLayer {
         bool& state = it->second.down[std::size_t(input)];
         if (state == down) return;
         state = down;
+        if (down && !imguiWantsKeyboard() && menuCommand(world, navCommandFor(input), false))
+            return;
         if (!down || !imguiWantsKeyboard()) drive_.pad(world, input, down);
     }
 
@@ -326,6 +345,17 @@ class SdlInputLayer final : public InputLayer {
     // Nothing stays held while another window has the keyboard: the key-up
     // would go there and the car would drive on by itself.
     void onFocusLost(World& world) {
+        letGo(world);
+        if (pauseOnFocusLoss_ && !pausedByFocus_) {
+            pausedByFocus_ = true;
+            world.applicationPause(true);
+        }
+    }
+
+    // Every key, pad input, finger and mouse button counts as up, with no
+    // clicks; the real ups that come later change nothing, and a key still
+    // down acts again only once pressed again.
+    void letGo(World& world) {
         Input& in = world.input();
         for (std::size_t k = 0; k < keysDown_.size(); ++k)
             if (keysDown_[k]) setKey(world, KeyCode(k), false);
@@ -336,10 +366,7 @@ class SdlInputLayer final : public InputLayer {
         drive_.releaseAll();
         holds_.releaseAll();
         for (auto& [id, pad] : pads_) pad = Pad{pad.controller};
-        if (pauseOnFocusLoss_ && !pausedByFocus_) {
-            pausedByFocus_ = true;
-            world.applicationPause(true);
-        }
+        mouseDelta_ = Vec2(0.0f);
     }
 
     void onFocusGained(World& world) {
@@ -349,6 +376,7 @@ class SdlInputLayer final : public InputLayer {
     }
 
     ButtonHolds holds_;
+    BodyWatch body_;
     DriveControls drive_;
     UiPointer pointer_;
     bool pauseOnFocusLoss_ = false;

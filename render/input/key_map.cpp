@@ -109,18 +109,19 @@ KeyMap KeyMap::defaults() {
         m.bindings_[std::size_t(a)] = {std::move(keys), std::move(pad), std::move(controls)};
     };
     set(DriveAction::Throttle, {K::W, K::UpArrow}, {P::RightTrigger, P::DpadUp},
-        {"RaceBtn", "Throttle", "AccelBtn"});
+        {"RaceBtn", "Throttle", "AccelBtn", "BikeThrottle"});
     set(DriveAction::Brake, {K::S, K::DownArrow}, {P::LeftTrigger, P::DpadDown},
-        {"BrakeBtn", "Brake"});
+        {"BrakeBtn", "Brake", "BikeBrake"});
     set(DriveAction::Left, {K::A, K::LeftArrow}, {P::LeftStickLeft, P::DpadLeft},
-        {"LeftBtn", "SteerLeft"});
+        {"LeftBtn", "SteerLeft", "BikeLeft", "HeliYawLeft"});
     set(DriveAction::Right, {K::D, K::RightArrow}, {P::LeftStickRight, P::DpadRight},
-        {"RightBtn", "SteerRight"});
-    set(DriveAction::Handbrake, {K::Space}, {P::A}, {"HandBrakeBtn", "Handbrake"});
-    set(DriveAction::Nitro, {K::LeftShift, K::N}, {P::B}, {"NosBtn", "Nitro"});
+        {"RightBtn", "SteerRight", "BikeRight", "HeliYawRight"});
+    set(DriveAction::Handbrake, {K::Space}, {P::A},
+        {"HandBrakeBtn", "Handbrake", "BikeHandbrake", "HeliUp"});
+    set(DriveAction::Nitro, {K::LeftShift, K::N}, {P::B}, {"NosBtn", "Nitro", "HeliDown"});
     set(DriveAction::EnterExit, {K::F, K::E}, {P::Y},
         {"EnterBtn", "ExitBtn", "GetInBtn", "GetOutBtn", "BikeEnterBtn", "heliEnterBtn",
-         "ChangePetBtn"});
+         "BikeExitBtn", "HeliExitBtn", "ChangePetBtn"});
     set(DriveAction::Jump, {K::J}, {P::X}, {"JumpBtn"});
     set(DriveAction::Ramp, {K::T}, {P::LeftShoulder}, {"RampBtn"});
     set(DriveAction::Reset, {K::R}, {P::Back}, {"ResetBtn", "CarReset"});

@@ -10,6 +10,7 @@
 
 #include "platform/ui.h"
 #include "render/ui/image_fill.h"
+#include "render/ui/ui_focus.h"
 #include "render/ui/ui_layout.h"
 #include "runtime/ui/rich_text.h"
 
@@ -197,6 +198,16 @@ void drawButtonPlate(Ctx& c, const Button& b, Rect r, float alpha, Vec2 scale) {
                  round, 0, std::max(1.0f, 2.0f * scale.y));
 }
 
+// The button under the mouse or chosen by keys: lit up and ringed.
+void drawFocus(Ctx& c, Rect r, float alpha, Vec2 scale) {
+    const float round = 12.0f * scale.y;
+    c.dl.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, colour({1, 1, 1, 0.14f}, alpha),
+                       round);
+    const float w = std::max(2.0f, 4.0f * scale.y);
+    c.dl.AddRect({r.x - w / 2, r.y - w / 2}, {r.x + r.width + w / 2, r.y + r.height + w / 2},
+                 colour({1.0f, 0.95f, 0.75f, 0.95f}, alpha), round, 0, w);
+}
+
 void drawToggle(Ctx& c, const Toggle& t, Rect r, float alpha) {
     const float s = std::min(r.height, r.width);
     const ImVec2 a{r.x, r.y + (r.height - s) / 2}, b{a.x + s, a.y + s};
@@ -206,11 +217,32 @@ void drawToggle(Ctx& c, const Toggle& t, Rect r, float alpha) {
                            colour({0.15f, 0.6f, 0.25f, 1}, alpha), s * 0.1f);
 }
 
+// A steering wheel: rim, hub and three spokes, turned by the value; a mark at the top.
+void drawWheel(Ctx& c, const Slider& s, Rect r, float dim) {
+    const ImVec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    const float radius = std::min(r.width, r.height) * 0.45f;
+    const float turn = glm::radians((s.normalizedValue() * 2.0f - 1.0f) * s.wheelLockDegrees);
+    const float rim = std::max(3.0f, radius * 0.16f);
+    const ImU32 rimColour = colour({0.92f, 0.92f, 0.95f, 0.8f}, dim);
+    c.dl.AddCircle(centre, radius - rim / 2, rimColour, 48, rim);
+    auto along = [&](float degrees, float length) {
+        const float a = turn + glm::radians(degrees);
+        return ImVec2{centre.x + std::sin(a) * length, centre.y - std::cos(a) * length};
+    };
+    for (float spoke : {90.0f, 180.0f, 270.0f})
+        c.dl.AddLine(centre, along(spoke, radius - rim), rimColour, rim * 0.8f);
+    c.dl.AddCircleFilled(centre, radius * 0.22f, rimColour);
+    c.dl.AddCircleFilled(along(0, radius - rim / 2), rim * 0.45f,
+                         colour({0.95f, 0.7f, 0.15f, 1}, dim));
+}
+
 void drawSlider(Ctx& c, const Slider& s, Rect r, float alpha) {
     const bool vertical = r.height > r.width;
     const float t = s.normalizedValue();
     const float dim = alpha * (s.isInteractable() ? 1.0f : kDisabledAlpha);
-    if (vertical) {
+    if (s.look == SliderLook::Wheel) {
+        drawWheel(c, s, r, dim);
+    } else if (vertical) {
         const float cx = r.x + r.width / 2, w = std::max(2.0f, r.width * 0.25f);
         const float fy = r.y + r.height * (1.0f - t);
         c.dl.AddRectFilled({cx - w / 2, r.y}, {cx + w / 2, r.y + r.height},
@@ -297,6 +329,8 @@ void UiDrawer::draw(World& world, ImDrawList& list, Vec2 size) {
         } else if (button) {
             drawButtonPlate(c, *button, r, alpha, scale);
         }
+        if (button && button == windowFocus().focused() && button->isInteractable())
+            drawFocus(c, r, alpha, scale);
         if (const Toggle* t = enabledComponent<Toggle>(o, ComponentKind::Toggle))
             drawToggle(c, *t, r, alpha);
         if (const Slider* s = enabledComponent<Slider>(o, ComponentKind::Slider))

@@ -1,6 +1,7 @@
 #include "render/ui/ui_pointer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "render/ui/ui_layout.h"
 
@@ -12,6 +13,11 @@ float sliderValueAt(const Slider& slider, Rect rect, Vec2 position) {
                        : (position.x - rect.x) / std::max(rect.width, 1.0f);
     t = std::clamp(t, 0.0f, 1.0f);
     return slider.minValue() + (slider.maxValue() - slider.minValue()) * t;
+}
+
+float wheelAngleAt(Rect rect, Vec2 position) {
+    const Vec2 d = position - Vec2(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    return glm::degrees(std::atan2(d.x, -d.y));
 }
 
 InputField* focusedField(const World& world) {
@@ -36,7 +42,12 @@ void UiPointer::press(World& world, int pointer, Vec2 position, Vec2 windowSize)
     } else if (auto* slider = dynamic_cast<Slider*>(hit.control)) {
         if (slider->isInteractable()) {
             p.dragging = Ref<Slider>(slider);
-            slider->setValue(sliderValueAt(*slider, hit.controlRect, position));
+            slider->beginDrag();
+            // A wheel turns from where it is grabbed; a bar jumps to the finger.
+            if (slider->look == SliderLook::Wheel)
+                p.wheelAngle = wheelAngleAt(hit.controlRect, position);
+            else
+                slider->setValue(sliderValueAt(*slider, hit.controlRect, position));
         }
     } else if (auto* field = dynamic_cast<InputField*>(hit.control)) {
         field->focus();
@@ -47,8 +58,21 @@ void UiPointer::press(World& world, int pointer, Vec2 position, Vec2 windowSize)
 void UiPointer::move(World&, int pointer, Vec2 position, Vec2) {
     auto it = presses_.find(pointer);
     if (it == presses_.end()) return;
-    if (Slider* s = it->second.dragging.get(); s && s->isInteractable())
-        s->setValue(sliderValueAt(*s, it->second.sliderRect, position));
+    Press& p = it->second;
+    Slider* s = p.dragging.get();
+    if (!s || !s->isInteractable()) return;
+    if (s->look != SliderLook::Wheel) {
+        s->setValue(sliderValueAt(*s, p.sliderRect, position));
+        return;
+    }
+    // The turn since the last move, the short way round, so the wheel can
+    // be wound past the bottom without jumping.
+    const float angle = wheelAngleAt(p.sliderRect, position);
+    float turn = std::fmod(angle - p.wheelAngle + 540.0f, 360.0f) - 180.0f;
+    p.wheelAngle = angle;
+    const float perDegree =
+        (s->maxValue() - s->minValue()) / (2.0f * std::max(s->wheelLockDegrees, 1.0f));
+    s->setValue(s->value() + turn * perDegree);
 }
 
 void UiPointer::release(World& world, int pointer, Vec2 position, Vec2 windowSize) {
@@ -56,6 +80,7 @@ void UiPointer::release(World& world, int pointer, Vec2 position, Vec2 windowSiz
     if (it == presses_.end()) return;
     const Press p = std::move(it->second);
     presses_.erase(it);
+    if (Slider* s = p.dragging.get()) s->endDrag();
 
     Button* released = holds_.release({Holder::Pointer, pointer});
     Selectable* control = p.control.get();
@@ -70,11 +95,17 @@ void UiPointer::release(World& world, int pointer, Vec2 position, Vec2 windowSiz
 
 void UiPointer::cancel(int pointer) {
     holds_.release({Holder::Pointer, pointer});
-    presses_.erase(pointer);
+    if (auto it = presses_.find(pointer); it != presses_.end()) {
+        if (Slider* s = it->second.dragging.get()) s->endDrag();
+        presses_.erase(it);
+    }
 }
 
 void UiPointer::cancelAll() {
-    for (auto& [id, p] : presses_) holds_.release({Holder::Pointer, id});
+    for (auto& [id, p] : presses_) {
+        holds_.release({Holder::Pointer, id});
+        if (Slider* s = p.dragging.get()) s->endDrag();
+    }
     presses_.clear();
 }
 

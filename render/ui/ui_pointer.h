@@ -31,6 +31,7 @@ class UiPointer {
         Ref<Selectable> control;
         Ref<Slider> dragging;
         Rect sliderRect;
+        float wheelAngle = 0;  // degrees, the pointer round a wheel's centre at the last move
     };
     ButtonHolds& holds_;
     std::map<int, Press> presses_;
@@ -39,6 +40,9 @@ class UiPointer {
 // The slider value under `position`: left to right, or bottom to top for a
 // slider taller than wide.
 float sliderValueAt(const Slider& slider, Rect rect, Vec2 position);
+
+// Degrees of the pointer round the centre of `rect`: 0 straight up, clockwise positive.
+float wheelAngleAt(Rect rect, Vec2 position);
 
 // The text field with the keyboard focus, if any.
 InputField* focusedField(const World& world);

@@ -81,7 +81,7 @@ Console::Console(World& world, std::ostream& out) : world_(world), out_(out) {
     registerDriveCommands(*this);
     registerNavigationCommands(*this);
     registerAdsCommands(*this);
-    registerWallClockCommands(*this);
+    registerDeviceCommands(*this);
 }
 
 Console::~Console() = default;
@@ -102,7 +102,12 @@ std::string Console::usage() const {
 }
 
 void Console::advanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i) world_.tick(kFrame);
+    for (int i = 0; i < frames; ++i) {
+        if (stepper_)
+            stepper_();
+        else
+            world_.tick(kFrame);
+    }
 }
 
 GameObject* Console::object(const std::string& path, CommandResult& error) {

@@ -42,6 +42,39 @@ CommandResult clickCommand(Console& c, const CommandLine& l) {
     return CommandResult::ok();
 }
 
+// Types into a text field as a player would: focus, replace the text, end the edit.
+CommandResult typeCommand(Console& c, const CommandLine& l) {
+    if (l.args.empty() || l.args.size() > 2) return CommandResult::bad("usage: type PATH [TEXT]");
+    CommandResult err;
+    GameObject* o = c.object(l.args[0], err);
+    if (!o) return err;
+    InputField* f = o->getComponent<InputField>();
+    if (!f) return CommandResult::bad(o->path() + " has no text field");
+    if (!f->isInteractable())
+        return CommandResult::failed("expected " + o->path() + " to take typing, got inactive");
+    f->focus();
+    f->setText({});
+    f->type(l.args.size() == 2 ? l.args[1] : std::string());
+    f->endEdit();
+    return CommandResult::ok();
+}
+
+// Drags a slider to a value, as a player would: its change listeners run.
+CommandResult slideCommand(Console& c, const CommandLine& l) {
+    float value = 0;
+    if (l.args.size() != 2 || !parseFinite(l.args[1], value))
+        return CommandResult::bad("usage: slide PATH VALUE");
+    CommandResult err;
+    GameObject* o = c.object(l.args[0], err);
+    if (!o) return err;
+    Slider* s = o->getComponent<Slider>();
+    if (!s) return CommandResult::bad(o->path() + " has no slider");
+    if (!s->isInteractable())
+        return CommandResult::failed("expected " + o->path() + " to take a drag, got inactive");
+    s->setValue(value);
+    return CommandResult::ok();
+}
+
 CommandResult pressCommand(Console& c, const CommandLine& l) {
     CommandResult err;
     Button* b = buttonAt(c, l, err);
@@ -102,6 +135,8 @@ CommandResult expectFill(Console& c, const CommandLine& l) {
 void registerUiCommands(Console& c) {
     c.registerCommand("click", "click PATH", clickCommand);
     c.registerCommand("press", "press PATH", pressCommand);
+    c.registerCommand("type", "type PATH [TEXT]", typeCommand);
+    c.registerCommand("slide", "slide PATH VALUE", slideCommand);
     c.registerCommand("release", "release PATH", releaseCommand);
     c.registerExpectation("text", "expect text PATH TEXT", expectText);
     c.registerExpectation("fill", "expect fill PATH VALUE", expectFill);

@@ -272,6 +272,9 @@ void Slider::fields(FieldVisitor& f) {
     f.shown("minValue", min_);
     f.shown("maxValue", max_);
     f.shown("wholeNumbers", whole_);
+    f.shown("look", look == SliderLook::Wheel ? "Wheel" : "Bar");
+    f("wheelLockDegrees", wheelLockDegrees);
+    f.shown("dragged", dragged_);
 }
 
 void InputField::setText(std::string text) {

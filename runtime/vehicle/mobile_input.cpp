@@ -82,3 +82,57 @@ void NitroGauge::LateUpdate() {
 }
 
 }  // namespace cc
+
+namespace cc {
+
+Slider* SteeringWheelInput::wheel() const {
+    return gameObject().getComponent<Slider>();
+}
+
+float SteeringWheelInput::turn() const {
+    const Slider* s = wheel();
+    return s ? std::clamp(s->value(), -1.0f, 1.0f) : 0.0f;
+}
+
+void SteeringWheelInput::grab(float turn) {
+    grabbed_ = true;
+    if (Slider* s = wheel()) s->setValue(std::clamp(turn, -1.0f, 1.0f));
+}
+
+void SteeringWheelInput::letGo() {
+    grabbed_ = false;
+}
+
+void SteeringWheelInput::Update() {
+    Slider* s = wheel();
+    if (!s) return;
+    if (!grabbed_ && !s->isDragged()) {
+        const float want = std::clamp(world().input().getAxis(keyAxis), -1.0f, 1.0f);
+        const float step = returnRate * world().time().unscaledDeltaTime;
+        const float now = s->value();
+        s->setValue(now + std::clamp(want - now, -step, step));
+    }
+    world().input().setAxis(axis, turn());
+}
+
+void SteeringWheelInput::OnDisable() {
+    grabbed_ = false;
+    if (Slider* s = wheel()) s->setValueWithoutNotify(0);
+    world().input().setAxis(axis, 0);
+}
+
+const OperationTable& SteeringWheelInput::operations() const {
+    static const OperationTable table{op("grab", &SteeringWheelInput::grab),
+                                      op("letGo", &SteeringWheelInput::letGo)};
+    return table;
+}
+
+void SteeringWheelInput::fields(FieldVisitor& f) {
+    f("axis", axis);
+    f("keyAxis", keyAxis);
+    f("returnRate", returnRate);
+    f.shown("turn", turn());
+    f.shown("grabbed", grabbed_);
+}
+
+}  // namespace cc

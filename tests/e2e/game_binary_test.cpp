@@ -44,9 +44,17 @@ TEST_F(GameBinaryTest, HelpAndVersionNeedNoScene) {
 class FeatureScript : public GameBinaryTest,
                       public ::testing::WithParamInterface<std::string> {};
 
+// A script NAME.txt with a NAME.second.txt beside it is a restart: the second
+// runs after the first, over the same profile.
 TEST_P(FeatureScript, Passes) {
     RunResult r = script(GetParam());
     EXPECT_EQ(r.exitCode, 0) << GetParam() << ":\n" << r.output;
+    const std::string stem = GetParam().substr(0, GetParam().size() - 4);
+    if (r.exitCode != 0 ||
+        !std::filesystem::exists(std::filesystem::path(CITYCRUISE_SCRIPTS) / (stem + ".second.txt")))
+        return;
+    RunResult again = script(stem + ".second.txt");
+    EXPECT_EQ(again.exitCode, 0) << stem << ".second.txt:\n" << again.output;
 }
 
 // Every script in the folder, save the ones the tests below drive themselves
@@ -57,7 +65,8 @@ std::vector<std::string> featureScripts() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(CITYCRUISE_SCRIPTS)) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".txt" && !drivenElsewhere.count(name))
+        const bool restart = name.ends_with(".second.txt");
+        if (entry.path().extension() == ".txt" && !drivenElsewhere.count(name) && !restart)
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());

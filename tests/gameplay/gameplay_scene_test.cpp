@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
 #include "profile/SaveData.h"
 #include "tests/platform/log_capture.h"
 
@@ -75,6 +76,17 @@ TEST_F(GameplaySceneTest, ControllerFieldsPointAtObjectsNamedAfterThem) {
         {"AirTimeTxtOBj", gc->AirTimeTxtOBj.get()},
         {"CaptureSpeedPanel", gc->CaptureSpeedPanel.get()},
         {"SlowSpeedBar", gc->SlowSpeedBar.get()},
+        {"BikeCanvas", gc->BikeCanvas.get()},
+        {"HeliCanvas", gc->HeliCanvas.get()},
+        {"BikeCamera", gc->BikeCamera.get()},
+        {"HeliCamera", gc->HeliCamera.get()},
+        {"CarShuffle", gc->CarShuffle.get()},
+        {"Retry_Cam", gc->Retry_Cam.get()},
+        {"CarSpeedExit", gc->CarSpeedExit.get()},
+        {"controls_0", gc->controls.size() == 3 ? gc->controls[0].get() : nullptr},
+        {"controls_1", gc->controls.size() == 3 ? gc->controls[1].get() : nullptr},
+        {"controls_2", gc->controls.size() == 3 ? gc->controls[2].get() : nullptr},
+        {"Rcc_cam", gc->Camera ? &gc->Camera->gameObject() : nullptr},  // the chase camera
     };
     for (auto [name, object] : wired) {
         std::string error;

@@ -3,6 +3,8 @@
 // car (a mission car is offered whatever its lock), goes as the player's car
 // leaves; the swap moves control, sound, markers and the camera's view across.
 #include "levels/detectPlayer.h"
+#include "platform/minimap.h"
+#include "platform/waypoints.h"
 #include "tests/levels/levels_fixture.h"
 
 namespace cc::testing {
@@ -163,6 +165,39 @@ TEST_F(CarSwapTest, SwapMovesThePlayerIntoTheOfferedCar) {
     frames(5);
     EXPECT_TRUE(offered());
     EXPECT_EQ(myPrompt->otherPlayerCar.get(), &other->gameObject());
+}
+
+// The button's operation: refused above 10 km/h with the slow-down message
+// for a second, otherwise the swap, with the map and waypoints following the
+// car taken.
+TEST_F(CarSwapTest, SwapButtonTakesTheOfferedCarOnlyAtTenKmhOrLess) {
+    gc->inCar = true;
+    gc->CarSpeedExit = &panel("CarSpeedExit");
+    gc->CarSpeedExit->setActive(false);
+    auto& map = world.createObject("CarMiniMap").addComponent<MiniMapCamera>();
+    gc->CarMiniMap = Ref<MiniMapCamera>(map);
+    auto& waypoints = world.createObject("HUD").addComponent<HudWaypointSystem>();
+    gc->Shyshtem_HUd = Ref<HudWaypointSystem>(waypoints);
+    driveBeside();
+    ASSERT_EQ(gc->shiftingCar.get(), &other->gameObject());
+    auto setSpeed = [&](float kmh) { mine->rigidbody()->setVelocity({kmh / 3.6f, 0, 0}); };
+
+    setSpeed(10.5f);
+    gc->carSwiped();
+    EXPECT_TRUE(myPrompt->Equiped);
+    EXPECT_FALSE(otherPrompt->Equiped);
+    EXPECT_TRUE(gc->CarSpeedExit->activeSelf());
+    setSpeed(0);
+    seconds(1.02);
+    EXPECT_FALSE(gc->CarSpeedExit->activeSelf());
+
+    setSpeed(10);
+    gc->carSwiped();
+    EXPECT_TRUE(otherPrompt->Equiped);
+    EXPECT_FALSE(myPrompt->Equiped);
+    EXPECT_FALSE(gc->CarSpeedExit->activeSelf());
+    EXPECT_EQ(map.target.get(), &other->transform());
+    EXPECT_EQ(waypoints.player.get(), &other->transform());
 }
 
 }  // namespace

@@ -182,6 +182,33 @@ TEST(UiPointer, SliderFollowsTheDragWhileInteractable) {
     EXPECT_FLOAT_EQ(slider.value(), 1.0f);
 }
 
+// A wheel turns by the angle the pointer goes round its centre, from wherever
+// it is grabbed, wound past the bottom without a jump, and stops at its lock.
+TEST(UiPointer, WheelTurnsWithThePointerRoundItsCentre) {
+    UiScene s;
+    GameObject& o = s.world.createObject("Wheel", &s.canvasObject.transform());
+    o.addComponent<RectTransform>().rect = {600, 240, 600, 600};  // centre (600, 360) in the window
+    Slider& wheel = o.addComponent<Slider>();
+    wheel.look = SliderLook::Wheel;
+    wheel.setMinValue(-1);
+    wheel.wheelLockDegrees = 180;
+    Pointer p{s};
+    const Vec2 c{600, 360};
+    p.press(c + Vec2(0, -150));  // grabbed at the top: no jump
+    EXPECT_FLOAT_EQ(wheel.value(), 0.0f);
+    EXPECT_TRUE(wheel.isDragged());
+    p.move(c + Vec2(150, 0));  // a quarter turn clockwise
+    EXPECT_NEAR(wheel.value(), 0.5f, 0.01f);
+    p.move(c + Vec2(-10, 150));  // past the bottom, the short way
+    EXPECT_NEAR(wheel.value(), 1.0f, 0.01f);
+    p.move(c + Vec2(-150, 0));  // further round: held at the lock
+    EXPECT_FLOAT_EQ(wheel.value(), 1.0f);
+    p.move(c + Vec2(0, 150));  // and back a quarter
+    EXPECT_NEAR(wheel.value(), 0.5f, 0.01f);
+    p.release(c);
+    EXPECT_FALSE(wheel.isDragged());
+}
+
 TEST(UiPointer, PressingAwayFromAFieldEndsItsEdit) {
     UiScene s;
     GameObject& o = s.world.createObject("Name", &s.canvasObject.transform());

@@ -8,6 +8,7 @@
 
 #include "content/frontend/fortune_wheel_ui.h"
 #include "platform/audio.h"
+#include "platform/device.h"
 #include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -85,15 +86,70 @@ TEST(SpinCountdown, HoursTakeOneDigitMinutesAndSecondsTwo) {
     EXPECT_EQ(countdownText(std::chrono::seconds(59)), "Next Free Spin: 0:00:59");
 }
 
-TEST(SpinCountdown, StampsAreIsoTextAndAnythingElseIsRefused) {
-    const auto t = parseIsoText("2026-12-25T04:05:06Z");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(isoText(*t), "2026-12-25T04:05:06Z");
-    EXPECT_EQ(isoText(WallTime{}), "1970-01-01T00:00:00Z");
-    for (const char* bad : {"", "yesterday", "2026-02-30T00:00:00Z", "2026-12-25T24:00:00Z",
-                            "2026-12-25 04:05:06", "2026-12-25T04:05:06", "2026-13-01T00:00:00Z",
-                            "２026-12-25T04:05:06Z", "2026-12-25T04:05:60Z"})
-        EXPECT_FALSE(parseIsoText(bad)) << bad;
+// The countdown over a device clock the test moves.
+class SpinCountdownTest : public ::testing::Test {
+  protected:
+    SpinCountdownTest() {
+        auto d = std::make_unique<FakeDevice>();
+        device = d.get();
+        world.setDevice(std::move(d));
+        world.registerScene("Timer", [this](World& w, Scene&) {
+            GameObject& o = w.createObject("TimerForSpin");
+            timer = &o.addComponent<TimerForSpin>();
+            GameObject& label = w.createObject("timerText", &o.transform());
+            text = &label.addComponent<Text>();
+            timer->timerText = Ref<Text>(*text);
+        });
+        world.registerScene("Empty", [](World& w, Scene&) { w.createObject("Nothing"); });
+    }
+    void open() {
+        world.loadSceneNow("Timer");
+        world.tick(1.0f / 60.0f);
+    }
+    int spins() { return world.prefs().getInt("SpinAvail", 0); }
+
+    World world;
+    FakeDevice* device = nullptr;
+    TimerForSpin* timer = nullptr;
+    Text* text = nullptr;
+};
+
+TEST_F(SpinCountdownTest, ADayAfterTheStampOneSpinIsPaidAndTheNextDayStarts) {
+    open();
+    EXPECT_EQ(text->text, "Next Free Spin: 24:00:00");
+    device->clockShift += std::chrono::seconds(24 * 3600 - 3909);
+    world.tick(1.0f / 60.0f);
+    EXPECT_EQ(text->text, "Next Free Spin: 1:05:09");
+    device->clockShift += std::chrono::seconds(3909);
+    world.tick(1.0f / 60.0f);
+    EXPECT_EQ(text->text, "One Free Spin Available");
+    EXPECT_EQ(spins(), 1);
+    EXPECT_FALSE(timer->gameObject().activeSelf());
+    open();  // reopened at once: a new day, nothing more
+    EXPECT_EQ(text->text, "Next Free Spin: 24:00:00");
+    EXPECT_EQ(spins(), 1);
+}
+
+TEST_F(SpinCountdownTest, AGarbledOrFutureStampNeverPaysTwice) {
+    struct Case {
+        const char* stamp;
+        int paid;  // spins paid on opening
+    };
+    const Case cases[] = {{"yesterday-ish", 1},
+                          {"2026-02-30T00:00:00Z", 1},
+                          {"", 1},
+                          {"9999-01-01T00:00:00Z", 0}};  // ahead of the clock: a day from now
+    for (const Case& c : cases) {
+        // With no countdown open: an open one stores its own stamp as it closes.
+        world.loadSceneNow("Empty");
+        world.prefs().setInt("SpinAvail", 0);
+        world.prefs().setString("TIMER_KEY", c.stamp);
+        open();
+        EXPECT_EQ(spins(), c.paid) << c.stamp;
+        open();
+        EXPECT_EQ(spins(), c.paid) << c.stamp << ": opened again";
+        EXPECT_EQ(text->text, "Next Free Spin: 24:00:00") << c.stamp;
+    }
 }
 
 class WheelTest : public ::testing::Test {

@@ -75,6 +75,41 @@ TEST_F(InputReaderTest, GyroAndSteeringWheelSchemesSteerFromTheirInputs) {
     EXPECT_FLOAT_EQ(reader->read().steer, -0.6f);
 }
 
+// The on-screen wheel writes the axis the SteeringWheel scheme reads: where the
+// finger holds it, else turning back toward the keys' axis; hidden, centred.
+TEST_F(InputReaderTest, SteeringWheelHoldsItsTurnAndSpringsBackWhenLetGo) {
+    GameObject& o = world.createObject("Wheel");
+    Slider& slider = o.addComponent<Slider>();
+    slider.setMinValue(-1);
+    auto& wheel = o.addComponent<SteeringWheelInput>();
+    manager().mobileController = MobileController::SteeringWheel;
+    Input& in = world.input();
+
+    wheel.grab(-0.8f);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(reader->read().steer, -0.8f);
+    wheel.letGo();
+    run(0.1f);  // back at 4 a second: 0.4 of the way
+    EXPECT_NEAR(in.getAxis("SteeringWheel"), -0.4f, 0.03f);
+    run(0.2f);
+    EXPECT_FLOAT_EQ(in.getAxis("SteeringWheel"), 0.0f);
+
+    // A finger dragging the slider holds it like a grab; the keys' axis pulls it when free.
+    slider.beginDrag();
+    slider.setValue(0.5f);
+    in.setAxis("Horizontal", -1);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(in.getAxis("SteeringWheel"), 0.5f);
+    slider.endDrag();
+    run(0.5f);
+    EXPECT_FLOAT_EQ(in.getAxis("SteeringWheel"), -1.0f);
+
+    o.setActive(false);
+    EXPECT_FLOAT_EQ(in.getAxis("SteeringWheel"), 0.0f);
+    EXPECT_FLOAT_EQ(slider.value(), 0.0f);
+    EXPECT_FALSE(slider.isDragged());
+}
+
 TEST_F(InputReaderTest, FeedsTheRegisteredCarForOneFrameAndHeldInputsOverride) {
     CarController& car = spawn();
     pedals["Gas"]->value = 1;

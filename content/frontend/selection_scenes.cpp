@@ -1,4 +1,4 @@
-#include "content/frontend/frontend_scenes.h"
+#include "content/frontend/selection_scenes.h"
 
 #include "content/frontend/garage_scene.h"
 #include "content/frontend/level_selection_scene.h"
@@ -6,7 +6,7 @@
 
 namespace cc {
 
-bool registerFrontEndScene(World& world, std::string_view name, const GameplayCatalogue& c) {
+bool registerSelectionScene(World& world, std::string_view name, const GameplayCatalogue& c) {
     if (name == sceneName(Scenes::PlayerSelection)) {
         registerGarageScene(world, c.players, c.garage);
         return true;
