@@ -201,6 +201,12 @@ class GameController final : public Behaviour {
     void DeclineMissionWoodRamp();
     void DeclineMissionWoodRampAfetrAd();
 
+    // ---- the phone (character/PhoneManager) -------------------------------------
+    // Where a vehicle called by phone is delivered while the player walks: the
+    // character, and a point in front of it.
+    Ref<GameObject> TpsForSpawn;
+    Ref<GameObject> TpsSp;
+
     // ---- stunts and boosts ----------------------------------------------------
     // Air time, driven by the axle hook; lives for the scene, not per car.
     bool isInAir = false;

@@ -2,6 +2,7 @@
 
 #include "character/CharStats.h"
 #include "character/HealthManager.h"
+#include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
 #include "frontend/PlayerCarStatus.h"
 #include "gameplay/GameController.h"
@@ -103,6 +104,8 @@ void detectPlayer::carShift() {
     }
     camShake = true;
     IsRayCasting = true;
+    // The phone delivers in front of the car now driven.
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
     world().analytics().logEvent("CarSwaped");
 }
 

@@ -15,6 +15,7 @@
 #include "content/gameplay/minimap_ui.h"
 #include "content/gameplay/parked_cars.h"
 #include "content/gameplay/pet_companions.h"
+#include "content/gameplay/phone_ui.h"
 #include "content/gameplay/pickups_ui.h"
 #include "content/gameplay/rides_ui.h"
 #include "content/gameplay/vehicle_hud_ui.h"
@@ -131,6 +132,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     buildGameplayWheel(w);
     buildGraphicsByMemory(w, gc, sun);
     buildPickups(w, c.pickups, gc, *ui.hud, *ui.dialogs);
+    buildPhone(w, c.phone, c.placements.petNames, gc, *ui.hud);
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);
