@@ -5,6 +5,7 @@
 #include "ads/MaxSDK_Handler.h"
 #include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
+#include "frontend/PlayerCarStatus.h"
 #include "frontend/SoundManager.h"
 #include "gameplay/GameController.h"
 #include "platform/analytics.h"
@@ -116,13 +117,19 @@ void CharStats::touchCar(PlayerStats& car) {
     OutPos = Ref<PlayerStats>(car);
     if (auto* controller = car.gameObject().getComponent<CarController>())
         VehicleSceneManager::of(world()).setActivePlayerVehicle(controller);
+    PlayerCarStatus* status = CarStatus.get();
     // A mission car is always offered, locked or not.
-    if (car.MissionCar || !car.Lock) {
+    if (car.MissionCar || !isCarLocked(car)) {
+        if (status) status->setEnabled(false);
         show(UnlockPanel, false);
         showOnly(EnterBtn);
         return;
     }
     showOnly(Ref<GameObject>());
+    if (status) {
+        status->setEnabled(true);
+        status->GetPlayerInfo();
+    }
     show(UnlockPanel, true);
 }
 
@@ -139,7 +146,15 @@ void CharStats::OnTriggerExit(Collider& other) {
     if (contacts_.empty() || !touched_->activeInHierarchy()) Forget();
 }
 
+bool CharStats::isCarLocked(const PlayerStats& car) const {
+    // Placed free in the world, or freed here by a video: not locked.
+    if (!car.Lock) return false;
+    if (const PlayerCarStatus* status = CarStatus.get()) return status->isLocked(car.Car_Id);
+    return true;
+}
+
 void CharStats::Forget() {
+    if (PlayerCarStatus* status = CarStatus.get()) status->setEnabled(false);
     touched_ = Ref<GameObject>();
     contacts_.clear();
     show(EnterBtn, false);
@@ -257,6 +272,7 @@ void CharStats::fields(FieldVisitor& f) {
     f("BikeCon", BikeCon);
     f("HeliCopter", HeliCopter);
     f("UnlockPanel", UnlockPanel);
+    f("CarStatus", CarStatus);
     f("pHONE", pHONE);
     f("PetName", PetName);
     f("_Name", _Name);

@@ -14,6 +14,7 @@
 #include "content/gameplay/pickups_catalogue.h"
 #include "content/gameplay/phone_vehicles.h"
 #include "content/prefabs/car_prefab.h"
+#include "frontend/PlayerAttributes.h"
 #include "platform/engine.h"
 
 namespace cc {
@@ -124,6 +125,8 @@ struct GameplayCatalogue {
     BusStopsCatalogue busStops;  // content/data/bus_stops.json
     PickupPlacements pickups;    // content/data/pickups.json
     PhoneVehicles phone;         // content/data/phone_vehicles.json
+    // content/data/garage.json: each vehicle's unlock terms and stats, in garage order.
+    std::vector<PlayerAttributes> garage;
 };
 
 // `source` names the text in errors.

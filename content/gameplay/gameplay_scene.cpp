@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "ads/MaxSDK_Handler.h"
+#include "character/CharStats.h"
 #include "character/PlayerStats.h"
 #include "content/gameplay/bus_stops.h"
 #include "content/gameplay/car_record.h"
+#include "content/gameplay/car_status_ui.h"
 #include "content/gameplay/gameplay_navmesh.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
@@ -127,6 +129,10 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     buildSwitchingUi(w, gc);
+    if (GameObject* who = gc.CharPlayer.get())
+        if (auto* stats = who->getComponent<CharStats>()) buildCarStatusPanel(w, c, *stats, gc);
+    buildGameplayWheel(w);
+    buildGraphicsByMemory(w, gc, sun);
     buildPickups(w, c.pickups, gc, *ui.hud, *ui.dialogs);
     buildPhone(w, c.phone, c.placements.petNames, gc, *ui.hud);
 
