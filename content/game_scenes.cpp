@@ -4,7 +4,6 @@
 #include "content/dev/city_preview.h"
 #include "content/dev/runtime_fixture.h"
 #include "content/dev/test_track.h"
-#include "content/front_end_placeholder.h"
 #include "content/frontend/frontend_scenes.h"
 #include "content/frontend/garage_catalogue.h"
 #include "content/frontend/selection_scenes.h"
@@ -27,9 +26,8 @@ bool registerGameScenes(World& world, std::string* error) {
         else
             catalogue.reset();
     }
-    // Build order follows the enumeration. The front-end scenes' contents
-    // arrive with their features; until then each holds its root, which
-    // moves on to the gameplay scene.
+    // Build order follows the enumeration. Without the catalogues only the
+    // splash and the menu exist; the game refuses to start then anyway.
     for (std::string_view name : kSceneNames) {
         if (name == sceneName(Scenes::Gameplay) && catalogue) {
             registerGameplayScene(world, *catalogue);  // a copy: the previews read it too
@@ -40,15 +38,7 @@ bool registerGameScenes(World& world, std::string* error) {
             registerSplashScene(world);
             continue;
         }
-        if (name == sceneName(Scenes::MainMenu)) {
-            registerMainMenuScene(world);
-            continue;
-        }
-        const bool forward = name != sceneName(Scenes::Gameplay);
-        world.registerScene(std::string(name), [name, forward](World& w, Scene&) {
-            GameObject& root = w.createObject(std::string(name));
-            if (forward) root.addComponent<GoOnToGameplay>();
-        });
+        if (name == sceneName(Scenes::MainMenu)) registerMainMenuScene(world);
     }
     registerRuntimeFixture(world);
     registerTestTrack(world);
