@@ -1,7 +1,6 @@
 #include "content/gameplay/car_status_ui.h"
 
 #include "character/CharStats.h"
-#include "content/frontend/fortune_wheel_ui.h"
 #include "content/frontend/selection_ui.h"
 #include "frontend/PlayerCarStatus.h"
 #include "gameplay/GameController.h"
@@ -121,12 +120,6 @@ void buildGraphicsByMemory(World& w, GameController& gc, GameObject& sun) {
         if (GameObject* e = eye.get())
             if (auto* cam = e->getComponentInChildren<Camera>(true)) g.cam.emplace_back(*cam);
     if (auto* light = sun.getComponent<Light>()) g.Light.emplace_back(*light);
-}
-
-GameObject& buildGameplayWheel(World& w) {
-    FortuneWheelOptions o;
-    o.active = false;
-    return *buildFortuneWheel(w, o).root;
 }
 
 }  // namespace cc

@@ -131,7 +131,6 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     buildSwitchingUi(w, gc);
     if (GameObject* who = gc.CharPlayer.get())
         if (auto* stats = who->getComponent<CharStats>()) buildCarStatusPanel(w, c, *stats, gc);
-    buildGameplayWheel(w);
     buildGraphicsByMemory(w, gc, sun);
     buildPickups(w, c.pickups, gc, *ui.hud, *ui.dialogs);
     buildPhone(w, c.phone, c.placements.petNames, gc, *ui.hud);

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "content/frontend/fortune_wheel_ui.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/ui_parts.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MissionKinds.h"
 #include "platform/ui.h"
+#include "props/CoverCanvases.h"
 #include "props/StartCountdown.h"
 #include "rewards/AutoAdWithSpin.h"
 #include "rewards/GE_VideoAd.h"
@@ -101,12 +103,12 @@ void offerCountdown(World& w, const GameplayCatalogue& c, const GameplayUi& ui,
     GameObject& root = w.createObject("AutoAdWithSpin");
     auto& offers = root.addComponent<AutoAdWithSpin>();
     offers.SpinTimeRemaining = c.missions.offerSeconds;
-    GameObject& box = ui::panel(w, "SpinTime", *ui.hud, {180, 40, 300, 80}, kPanel);
+    GameObject& box = ui::panel(w, "SpinTime", *ui.hud, {180, 145, 300, 80}, kPanel);
     ui::label(w, "Title", box, {0, 0, 130, 80}, "OFFER IN", 26);
     // As the first frame will show it: just under the full time.
     const std::string first = AutoAdWithSpin::countdownText(c.missions.offerSeconds - 0.001f);
     offers.SpinTimeTxt = Ref<Text>(ui::label(w, "SpinTimeTxt", box, {130, 0, 170, 80}, first, 40));
-    GameObject& notice = ui::panel(w, "AdsLoad", *ui.hud, {490, 40, 300, 80}, kPanel, false);
+    GameObject& notice = ui::panel(w, "AdsLoad", *ui.hud, {490, 145, 300, 80}, kPanel, false);
     ui::label(w, "Text", notice, {0, 0, 300, 80}, "FREE CASH SOON", 30);
     offers.AdsLoad = Ref<GameObject>(notice);
     if (Transform* coins = ui.hud->transform().find("CoinsPanel")) {
@@ -122,11 +124,18 @@ void offerCountdown(World& w, const GameplayCatalogue& c, const GameplayUi& ui,
     // Call n is mission kind n: the kinds with a panel of their own, in the table's order.
     for (const MissionKind& kind : missionKinds())
         if (kind.offerPanel) offers.Missions.push_back(gc.Game_Elements.*kind.offerPanelField);
-    GameObject& wheel =
-        ui::panel(w, "SpinWheel", *ui.dialogs, {460, 140, 1000, 800}, kPanel, false);
-    ui::label(w, "Title", wheel, {0, 30, 1000, 100}, "LUCKY WHEEL", 64);
-    ui::button(w, "BackBtn", wheel, {350, 660, 300, 100}, "BACK", &offers, "Back");
-    offers.SpinWheel = Ref<GameObject>(wheel);
+    // The wheel the countdown opens; closing it puts the player back in play.
+    FortuneWheelOptions wheel;
+    wheel.name = "SpinWheel";
+    wheel.closeTarget = &offers;
+    wheel.closeOperation = "Back";
+    GameObject& spin = *buildFortuneWheel(w, wheel).root;
+    // The wheel takes the whole screen: the play screens stop drawing under it.
+    auto& cover = spin.addComponent<CoverCanvases>();
+    for (GameObject* screen : {ui.hud, ui.dialogs, w.resolve("Phone")})
+        if (Canvas* canvas = screen ? screen->getComponent<Canvas>() : nullptr)
+            cover.covered.emplace_back(*canvas);
+    offers.SpinWheel = Ref<GameObject>(spin);
 }
 
 void videoLadder(World& w, const GameplayUi& ui) {

@@ -1,11 +1,13 @@
-// Scene props: the graphics by device memory, the garage camera glide and the
+// Scene props: the graphics by device memory, the full-screen cover, the garage camera glide and the
 // turntable's smoothing.
 #include <gtest/gtest.h>
 
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
+#include "platform/ui.h"
 #include "props/CameraLerpBetweenTargets.h"
+#include "props/CoverCanvases.h"
 #include "props/GraphsControl.h"
 #include "props/VehicleRotator.h"
 
@@ -93,6 +95,34 @@ TEST(Turntable, ASwipeOfExactlyTheThresholdDoesNotTurnIt) {
     world.input().touchMove(1, {111, 100});
     world.tick(1.0f / 60.0f);
     EXPECT_LT(r.targetRotation, 0) << "a swipe to the right turns it the other way";
+}
+
+// The wheel over the play screens: they stop drawing while it shows and come back as they
+// were; one already off stays off, and its objects keep running throughout.
+TEST(CoverCanvases, HidesWhatItCoversAndGivesBackOnlyThat) {
+    World world;
+    Canvas& hud = world.createObject("Hud").addComponent<Canvas>();
+    Canvas& phone = world.createObject("Phone").addComponent<Canvas>();
+    phone.setEnabled(false);
+    GameObject& wheel = world.createObject("Wheel");
+    wheel.setActive(false);
+    auto& cover = wheel.addComponent<CoverCanvases>();
+    cover.covered = {Ref<Canvas>(hud), Ref<Canvas>(phone)};
+
+    wheel.setActive(true);
+    EXPECT_FALSE(hud.enabled());
+    EXPECT_FALSE(phone.enabled());
+    EXPECT_TRUE(hud.gameObject().activeInHierarchy());
+    wheel.setActive(false);
+    EXPECT_TRUE(hud.enabled());
+    EXPECT_FALSE(phone.enabled());
+
+    // A covered screen destroyed while the cover shows is simply skipped.
+    wheel.setActive(true);
+    world.destroy(hud.gameObject());
+    world.tick(1.0f / 60);
+    wheel.setActive(false);
+    EXPECT_FALSE(phone.enabled());
 }
 
 }  // namespace
