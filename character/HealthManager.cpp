@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "character/PlayerStats.h"
+#include "gameplay/GameController.h"
 #include "levels/current_car.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/prefs.h"
 #include "platform/vehicle.h"
+#include "profile/PrefKeys.h"
 #include "profile/SaveData.h"
+#include "rewards/AutoAdWithSpin.h"
 
 namespace cc {
 
@@ -16,6 +20,9 @@ namespace {
 void show(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
 }
+
+// Drift mode keeps a play time of its own that a failed car stops.
+bool driftMode(World& world) { return world.prefs().getInt(PrefKeys::Mode, 0) == 2; }
 
 }  // namespace
 
@@ -89,9 +96,9 @@ void HealthManager::FullyDamaged() {
 void HealthManager::MyPanelActive() {
     world().setTimeScale(kPanelTimeScale);
     show(RepairPanel, true);
-    // Unless GameController::instance->PlayingMission, the free-spin timer pauses here
-    // (AutoAdWithSpin.instance.SpinTimerIsRuning = false); the free-spin timer feature will
-    // provide it.
+    const GameController* gc = GameController::instance;
+    if (!(gc && gc->PlayingMission))
+        if (AutoAdWithSpin* offers = AutoAdWithSpin::instance) offers->SpinTimerIsRuning = false;
     logInfo("Car wrecked: repair offered");
 }
 
@@ -114,16 +121,18 @@ void HealthManager::RepairOnAdd() {
 void HealthManager::RepairOnCash() {
     SaveData& data = SaveData::of(*this);
     if (data.Coins() < kRepairPrice) return;  // the panel stays open
-    // In drift mode AutoAdWithSpin.instance.StopNormalGameTime is cleared here; the
-    // free-spin timer feature will provide it.
+    if (driftMode(world()))
+        if (AutoAdWithSpin* offers = AutoAdWithSpin::instance) offers->StopNormalGameTime = false;
     data.setCoins(data.Coins() - kRepairPrice);
     repair();
     levels::setFrozen(levels::currentCarBody(world()), false);
 }
 
 void HealthManager::fail() {
-    // The free-spin timer pauses here (AutoAdWithSpin.instance.SpinTimerIsRuning = false), and
-    // in drift mode StopNormalGameTime is set; the free-spin timer feature will provide both.
+    if (AutoAdWithSpin* offers = AutoAdWithSpin::instance) {
+        offers->SpinTimerIsRuning = false;
+        if (driftMode(world())) offers->StopNormalGameTime = true;
+    }
     show(RepairPanel, false);
     show(failPanel, true);
 }

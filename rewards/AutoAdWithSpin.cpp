@@ -246,6 +246,7 @@ const OperationTable& AutoAdWithSpin::operations() const {
 void AutoAdWithSpin::fields(FieldVisitor& f) {
     f.shown("instance", instance == this);
     f("SpinTimerIsRuning", SpinTimerIsRuning);
+    f("StopNormalGameTime", StopNormalGameTime);
     f("IsMission", IsMission);
     f("SpinTimeRemaining", SpinTimeRemaining);
     f("AdsLoad", AdsLoad);

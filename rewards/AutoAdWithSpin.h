@@ -30,6 +30,9 @@ class AutoAdWithSpin final : public Behaviour {
     static constexpr double kCashDelay = 0.2;  // s after the video, the coins
 
     bool SpinTimerIsRuning = false;
+    // Drift mode's play time stopped by a failed car (set by a wreck's failure, cleared by
+    // the paid repair).
+    bool StopNormalGameTime = false;
     bool IsMission = false;  // the next offer is a mission call (when driving a car)
     float SpinTimeRemaining = kRestartSeconds;  // s; the scene's value to begin with
     Ref<GameObject> AdsLoad;

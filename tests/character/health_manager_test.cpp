@@ -1,6 +1,9 @@
 // Damage, the health bar, the wreck sequence and the repairs.
 #include <gtest/gtest.h>
 
+#include "platform/prefs.h"
+#include "profile/PrefKeys.h"
+#include "rewards/AutoAdWithSpin.h"
 #include "tests/character/condition_fixture.h"
 
 namespace cc::testing {
@@ -121,6 +124,27 @@ TEST_F(HealthManagerTest, CheckerOpensTheRepairPanelForAWreckedCar) {
     seconds(0.2);
     EXPECT_TRUE(repairShown());
     EXPECT_FLOAT_EQ(world.timeScale(), 0.1f);
+}
+
+// A wreck stops the offer countdown (the game is slowed under the repair panel); in drift
+// mode giving up stops its play time and the paid repair starts it again.
+TEST_F(HealthManagerTest, AWreckHoldsTheOfferCountdownAndDriftTime) {
+    auto& offers = world.createObject("AutoAdWithSpin").addComponent<AutoAdWithSpin>();
+    PlayerStats& me = playerCar();  // past the offers' first frame
+    ASSERT_EQ(AutoAdWithSpin::instance, &offers);
+    offers.SpinTimerIsRuning = true;
+    world.prefs().setInt(PrefKeys::Mode, 2);
+    me.Currenthealth = 0;
+    health->Checker();
+    seconds(2.1);
+    ASSERT_TRUE(repairShown());
+    EXPECT_FALSE(offers.SpinTimerIsRuning);
+
+    health->call("fail");
+    EXPECT_TRUE(offers.StopNormalGameTime);
+    data().setCoins(500);
+    health->RepairOnCash();
+    EXPECT_FALSE(offers.StopNormalGameTime);
 }
 
 class WreckedCarTest : public ConditionTest {
