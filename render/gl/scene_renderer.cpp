@@ -83,6 +83,7 @@ SceneRenderer::Surface::Surface(unsigned f) {
     if (f & kUnlit) defines += "#define UNLIT 1\n";
     if (f & kFog) defines += "#define FOG 1\n";
     if (f & kShadows) defines += "#define SHADOWS 1\n";
+    if (f & kInstanced) defines += "#define INSTANCED 1\n";
     program =
         ShaderProgram("surface " + std::to_string(f), (defines + shaders::kSurfaceVertex).c_str(),
                       (defines + shaders::kSurfaceFragment).c_str());
@@ -123,6 +124,7 @@ SceneRenderer::SceneRenderer()
     : depth_("depth", shaders::kDepthVertex, shaders::kDepthFragment),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
     glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
     for (MeshKind k :
          {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Plane, MeshKind::Ramp})
         primitives_.emplace(k, GpuMesh(makePrimitive(k, Vec3(1.0f))));
@@ -148,10 +150,11 @@ SceneRenderer::SceneRenderer()
 
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
 unsigned SceneRenderer::glTexture(std::string_view name) const {
-    if (auto it = targets_.find(name); it != targets_.end()) return it->second.texture();
+    if (auto it = targets_.find(name); it != targets_.end()) return it->second.texture.texture();
     return textureFor(std::string(name));
 }
 
@@ -174,7 +177,6 @@ const GpuMesh& SceneRenderer::meshFor(const DrawItem& item, bool far) {
         const std::array<float, 3> key{item.size.x, item.size.y, item.size.z};
         auto it = capsules_.find(key);
         if (it == capsules_.end()) {
-            if (capsules_.size() > 256) capsules_.clear();  // sizes that come and go
             it = capsules_.emplace(key, GpuMesh(makeCapsule(item.size))).first;
         }
         return it->second;
@@ -197,6 +199,8 @@ void SceneRenderer::render(const World& world, int width, int height,
                            const PoseInterpolator* poses) {
     stats_ = {};
     labels_.clear();
+    // Capsule sizes come and go; cleared between frames, as batches point at them.
+    if (capsules_.size() > 256) capsules_.clear();
     const SceneFrame frame = collectScene(world, poses);
 
     std::vector<const Camera*> cameras = frame.cameras;
@@ -220,12 +224,26 @@ void SceneRenderer::render(const World& world, int width, int height,
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_SCISSOR_TEST);
 
+    ++frame_;
     for (const Camera* c : cameras) {
         if (c->targetTexture.empty()) continue;
         auto it = targets_.find(c->targetTexture);
         if (it == targets_.end())
-            it = targets_.emplace(c->targetTexture, RenderTexture(kTargetSize, kTargetSize)).first;
-        const RenderTexture& target = it->second;
+            it = targets_
+                     .emplace(c->targetTexture,
+                              Target{RenderTexture(kTargetSize, kTargetSize), {}, 0})
+                     .first;
+        Target& t = it->second;
+        if (t.drawnAt != frame_) {
+            // The first camera of the texture this frame decides for all of them.
+            std::vector<const Camera*> drawing;
+            for (const Camera* d : cameras)
+                if (d->targetTexture == c->targetTexture) drawing.push_back(d);
+            if (drawing == t.cameras && frame_ - t.drawnAt < kTargetInterval) continue;
+            t.cameras = std::move(drawing);
+            t.drawnAt = frame_;
+        }
+        const RenderTexture& target = t.texture;
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
         // Camera textures are drawn upside down so their first row is the top
         // of the view, the way UI images lay textures out: the viewport's top
@@ -384,12 +402,10 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     // Opaque surfaces front to back, so the depth test skips hidden pixels
     // before shading; cut-out ones (which defeat that) after the rest.
     // Transparent ones last, back to front within their sorting order.
-    struct Entry {
-        const DrawItem* item;
-        bool cutout;
-        float distance2;
-    };
-    std::vector<Entry> opaque, blended;
+    std::vector<Entry>& opaque = opaque_;
+    std::vector<Entry>& blended = blended_;
+    opaque.clear();
+    blended.clear();
     for (const DrawItem* i : visibleItems(frame, view)) {
         const Vec3 d = i->center - view.position;
         const Entry e{i, cutoutTextures_.count(mainTextureOf(*i)) > 0, glm::dot(d, d)};
@@ -414,7 +430,10 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (const Entry& e : opaque) drawItem(*e.item, view, uniforms);
+    if (batching)
+        drawBatches(view, uniforms);
+    else
+        for (const Entry& e : opaque) drawItem(*e.item, view, uniforms);
     // The sky only where nothing opaque was drawn: its depth is the far plane.
     if (cam.clearFlags == CameraClear::Skybox) {
         drawSky(view);
@@ -479,10 +498,8 @@ GLuint SceneRenderer::mainTextureOf(const DrawItem& item) const {
     return 0;
 }
 
-void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
-                             const ViewUniforms& uniforms) {
-    Surface& s = surfaceFor(featuresOf(item, uniforms));
-    if (!s.program.valid()) return;
+bool SceneRenderer::use(Surface& s, const ViewUniforms& uniforms) {
+    if (!s.program.valid()) return false;
     if (&s != bound_) {
         glUseProgram(s.program.id());
         bound_ = &s;
@@ -498,6 +515,91 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
         glUniform2fv(s.fogRange, 1, glm::value_ptr(uniforms.fogRange));
         glUniform2fv(s.depthRange, 1, glm::value_ptr(uniforms.depthRange));
     }
+    return true;
+}
+
+void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& uniforms) {
+    // Batches in the order their nearest item comes, so the big occluders in
+    // front still go first; within a batch its items go front to back. Items
+    // that are not meshes (sprites, lines) follow one by one.
+    batches_.clear();
+    batched_.clear();
+    instances_.clear();
+    for (const Entry& e : opaque_) {
+        const DrawItem& item = *e.item;
+        if (item.kind != DrawItem::Kind::Mesh) continue;
+        Batch b{};
+        b.mesh = &meshFor(item, pixelSpan(item, view) < kFarModelPixels);
+        b.features = featuresOf(item, uniforms) | kInstanced;
+        b.texture = mainTextureOf(item);
+        const Material* m = item.material;
+        if (m && m->emissionEnabled()) {
+            const Color c = m->emissionColor();
+            b.emission = {c.r, c.g, c.b};
+            b.emissionTexture = textureFor(m->getTexture(Material::kEmissionMap));
+        }
+        // The view's Z flip makes outward faces wind clockwise; a mirroring
+        // transform flips them back.
+        b.mirrored = (glm::determinant(glm::mat3(item.matrix)) < 0) != view.flipped;
+        std::uint32_t at = 0;
+        while (at < batches_.size()) {
+            const Batch& o = batches_[at];
+            if (o.mesh == b.mesh && o.features == b.features && o.texture == b.texture &&
+                o.emissionTexture == b.emissionTexture && o.emission == b.emission &&
+                o.mirrored == b.mirrored)
+                break;
+            ++at;
+        }
+        if (at == batches_.size()) batches_.push_back(b);
+        ++batches_[at].count;
+        batched_.emplace_back(at, &item);
+    }
+    std::stable_sort(batched_.begin(), batched_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < batched_.size(); ++i) {
+        const DrawItem& item = *batched_[i].second;
+        if (i == 0 || batched_[i - 1].first != batched_[i].first)
+            batches_[batched_[i].first].first = i;
+        Instance& in = instances_.emplace_back();
+        std::copy_n(glm::value_ptr(item.matrix), 16, in.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.matrix)));
+        std::copy_n(glm::value_ptr(normal), 9, in.normalMatrix);
+        const Color base = item.material ? item.material->color() : Color::white();
+        in.color[0] = base.r * item.tint.r, in.color[1] = base.g * item.tint.g;
+        in.color[2] = base.b * item.tint.b, in.color[3] = base.a * item.tint.a;
+        const Vec2 scale = item.material ? item.material->mainTextureScale() : Vec2(1.0f);
+        const Vec2 offset = item.material ? item.material->mainTextureOffset() : Vec2(0.0f);
+        in.uvTransform[0] = scale.x, in.uvTransform[1] = scale.y;
+        in.uvTransform[2] = offset.x, in.uvTransform[3] = offset.y;
+    }
+    if (!instances_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
+                     instances_.data(), GL_STREAM_DRAW);
+    }
+    for (const Batch& b : batches_) {
+        Surface& s = surfaceFor(b.features);
+        if (!use(s, uniforms)) continue;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        if (b.emissionTexture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, b.emissionTexture);
+        }
+        glUniform3fv(s.emission, 1, glm::value_ptr(b.emission));
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        b.mesh->drawInstanced(instanceBuffer_, b.first * sizeof(Instance), b.count);
+        ++stats_.drawn;
+        stats_.items += b.count;
+    }
+    for (const Entry& e : opaque_)
+        if (e.item->kind != DrawItem::Kind::Mesh) drawItem(*e.item, view, uniforms);
+}
+
+void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
+                             const ViewUniforms& uniforms) {
+    Surface& s = surfaceFor(featuresOf(item, uniforms));
+    if (!use(s, uniforms)) return;
 
     const Material* m = item.material;
     const Color base = m ? m->color() : Color::white();
@@ -528,6 +630,7 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
         line_.draw();
         glEnable(GL_CULL_FACE);
         ++stats_.drawn;
+        ++stats_.items;
         return;
     }
     setMatrix(s.model, item.matrix);
@@ -542,6 +645,7 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
     meshFor(item, pixelSpan(item, view) < kFarModelPixels).draw();
     if (item.kind == DrawItem::Kind::Sprite) glEnable(GL_CULL_FACE);
     ++stats_.drawn;
+    ++stats_.items;
 }
 
 }  // namespace cc::render

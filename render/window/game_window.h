@@ -62,6 +62,7 @@ class GameWindow {
     int drawableWidth() const;
     int drawableHeight() const;
     const SceneRenderer& renderer() const { return *renderer_; }
+    SceneRenderer& renderer() { return *renderer_; }
     const FrameLoop& loop() const { return *loop_; }
 
     // Layers default to makeInputLayer() & co; tests swap them before the first frame.
