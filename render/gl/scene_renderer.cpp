@@ -122,6 +122,7 @@ SceneRenderer::Surface& SceneRenderer::surfaceFor(unsigned features) {
 
 SceneRenderer::SceneRenderer()
     : depth_("depth", shaders::kDepthVertex, shaders::kDepthFragment),
+      depthInstanced_("depth instanced", shaders::kDepthInstancedVertex, shaders::kDepthFragment),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
@@ -337,20 +338,49 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
     glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(depth_.id());
-    const GLint model = depth_.uniform("uModel");
-    setMatrix(depth_.uniform("uLightViewProjection"), s.viewProjection);
+    const bool instanced = batching && depthInstanced_.valid();
+    const ShaderProgram& program = instanced ? depthInstanced_ : depth_;
+    glUseProgram(program.id());
+    const GLint model = program.uniform("uModel");
+    setMatrix(program.uniform("uLightViewProjection"), s.viewProjection);
     const Frustum frustum(s.viewProjection);
     const float texel = 2 * radius / float(kShadowMapSize);  // metres
+    batches_.clear();
+    batched_.clear();
     for (const DrawItem& item : frame.items) {
         if (item.kind != DrawItem::Kind::Mesh) continue;
         const ShadowCasting casting = item.renderer->shadowCasting;
         if (casting == ShadowCasting::Off || transparent(item)) continue;
         if (!frustum.intersectsSphere(item.center, item.radius)) continue;
-        setMatrix(model, item.matrix);
-        glFrontFace(glm::determinant(glm::mat3(item.matrix)) < 0 ? GL_CW : GL_CCW);
-        meshFor(item, 2 * item.radius / texel < kFarModelPixels).draw();
+        const GpuMesh& mesh = meshFor(item, 2 * item.radius / texel < kFarModelPixels);
+        const bool mirrored = glm::determinant(glm::mat3(item.matrix)) < 0;
         ++stats_.shadowCasters;
+        if (!instanced) {
+            setMatrix(model, item.matrix);
+            glFrontFace(mirrored ? GL_CW : GL_CCW);
+            mesh.draw();
+            continue;
+        }
+        // Casters batch by mesh and winding alone: depth needs nothing else.
+        std::uint32_t at = 0;
+        while (at < batches_.size() &&
+               (batches_[at].mesh != &mesh || batches_[at].mirrored != mirrored))
+            ++at;
+        if (at == batches_.size()) {
+            Batch b{};
+            b.mesh = &mesh;
+            b.mirrored = mirrored;
+            batches_.push_back(b);
+        }
+        ++batches_[at].count;
+        batched_.emplace_back(at, &item);
+    }
+    if (instanced) {
+        fillInstances();
+        for (const Batch& b : batches_) {
+            glFrontFace(b.mirrored ? GL_CW : GL_CCW);
+            b.mesh->drawInstanced(instanceBuffer_, b.first * sizeof(Instance), b.count);
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
@@ -524,7 +554,6 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
     // that are not meshes (sprites, lines) follow one by one.
     batches_.clear();
     batched_.clear();
-    instances_.clear();
     for (const Entry& e : opaque_) {
         const DrawItem& item = *e.item;
         if (item.kind != DrawItem::Kind::Mesh) continue;
@@ -554,6 +583,28 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         ++batches_[at].count;
         batched_.emplace_back(at, &item);
     }
+    fillInstances();
+    for (const Batch& b : batches_) {
+        Surface& s = surfaceFor(b.features);
+        if (!use(s, uniforms)) continue;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        if (b.emissionTexture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, b.emissionTexture);
+        }
+        glUniform3fv(s.emission, 1, glm::value_ptr(b.emission));
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        b.mesh->drawInstanced(instanceBuffer_, b.first * sizeof(Instance), b.count);
+        ++stats_.drawn;
+        stats_.items += b.count;
+    }
+    for (const Entry& e : opaque_)
+        if (e.item->kind != DrawItem::Kind::Mesh) drawItem(*e.item, view, uniforms);
+}
+
+void SceneRenderer::fillInstances() {
+    instances_.clear();
     std::stable_sort(batched_.begin(), batched_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < batched_.size(); ++i) {
@@ -577,23 +628,6 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
                      instances_.data(), GL_STREAM_DRAW);
     }
-    for (const Batch& b : batches_) {
-        Surface& s = surfaceFor(b.features);
-        if (!use(s, uniforms)) continue;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        if (b.emissionTexture) {
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, b.emissionTexture);
-        }
-        glUniform3fv(s.emission, 1, glm::value_ptr(b.emission));
-        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-        b.mesh->drawInstanced(instanceBuffer_, b.first * sizeof(Instance), b.count);
-        ++stats_.drawn;
-        stats_.items += b.count;
-    }
-    for (const Entry& e : opaque_)
-        if (e.item->kind != DrawItem::Kind::Mesh) drawItem(*e.item, view, uniforms);
 }
 
 void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,

@@ -122,6 +122,8 @@ class SceneRenderer final : public TextureLookup {
     void drawItem(const DrawItem& item, const ViewSetup& view, const ViewUniforms& uniforms);
     // Opaque meshes in `opaque_` order, one instanced draw per batch.
     void drawBatches(const ViewSetup& view, const ViewUniforms& uniforms);
+    // Fills instances_ from batched_, sorted by batch, and sets each batch's first.
+    void fillInstances();
 
     struct Entry {
         const DrawItem* item;
@@ -148,7 +150,7 @@ class SceneRenderer final : public TextureLookup {
     std::map<unsigned, std::unique_ptr<Surface>> surfaces_;
     const Surface* bound_ = nullptr;
     int viewSerial_ = 0;
-    ShaderProgram depth_, sky_;
+    ShaderProgram depth_, depthInstanced_, sky_;
     GLuint emptyVao_ = 0;
     std::map<MeshKind, GpuMesh> primitives_;
     std::map<std::string_view, GpuMesh> models_, farModels_;

@@ -140,6 +140,14 @@ uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
 )";
 
+// The same for instanced casters: the model matrix per copy.
+inline constexpr const char* kDepthInstancedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); }
+)";
+
 inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";

@@ -34,7 +34,7 @@ class SceneBatching : public ::testing::Test {
         camera = &cam.addComponent<Camera>();
         GameObject& sun = world.createObject("Sun");
         sun.transform().setEulerAngles({50, -30, 0});
-        sun.addComponent<Light>();
+        sun.addComponent<Light>().shadows = LightShadows::Hard;
     }
     void TearDown() override { window.reset(); }
 
@@ -79,7 +79,9 @@ class SceneBatching : public ::testing::Test {
 
 TEST_F(SceneBatching, BatchesDrawTheSamePixelsAsOneCallPerItem) {
     // What the batches keep apart: textures with their own scale and offset,
-    // colours, mirrored transforms, emission, cut-outs, far stand-ins of models.
+    // colours, mirrored transforms, emission, cut-outs, far stand-ins of
+    // models; the shadow casters batch too.
+    world.createObject("Quality").addComponent<QualitySettings>().setLevel("High");
     add("Ground", MeshKind::Plane, {0, 0, 20}, {60, 1, 80}, Color::white(), "grass")
         .sharedMaterial()
         ->setMainTextureScale({6, 8});
@@ -109,6 +111,8 @@ TEST_F(SceneBatching, BatchesDrawTheSamePixelsAsOneCallPerItem) {
     const auto batched = frame();
     const SceneRenderer::Stats many = renderer().stats();
 
+    ASSERT_TRUE(many.shadows);
+    EXPECT_EQ(many.shadowCasters, one.shadowCasters);
     EXPECT_EQ(differing(single, batched), 0);
     EXPECT_EQ(many.items, one.items);
     EXPECT_EQ(one.drawn, one.items);
