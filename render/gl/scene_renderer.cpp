@@ -500,6 +500,7 @@ SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
                      ? Vec3(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b)
                      : kHorizon;
     u.fogRange = {cam.farClipPlane * 0.6f, cam.farClipPlane};
+    u.eye = view.position;
     if (!cam.orthographic &&
         (cam.clearFlags == CameraClear::Skybox || cam.clearFlags == CameraClear::SolidColor))
         u.features |= kFog;
@@ -508,6 +509,10 @@ SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
 
 unsigned SceneRenderer::featuresOf(const DrawItem& item, const ViewUniforms& view) const {
     unsigned f = view.features;
+    // Wholly short of where the fog starts it would add nothing: a pixel saved
+    // the work (the margin covers the depth buffer's rounding).
+    if ((f & kFog) && glm::length(item.center - view.eye) + item.radius < view.fogRange.x * 0.99f)
+        f &= ~unsigned(kFog);
     if (!item.renderer->receiveShadows) f &= ~unsigned(kShadows);
     if (unlit(item)) f = (f & ~unsigned(kShadows)) | kUnlit;
     if (const GLuint tex = mainTextureOf(item)) {

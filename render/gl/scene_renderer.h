@@ -103,6 +103,7 @@ class SceneRenderer final : public TextureLookup {
         Vec2 fogRange{0.0f}, depthRange{0.0f};
         float shadowBias = 0;
         unsigned features = 0;  // fog and shadows, for every item of the view
+        Vec3 eye{0.0f};
     };
 
     Surface& surfaceFor(unsigned features);

@@ -133,6 +133,29 @@ TEST_F(SceneBatching, AMovedOrRepaintedItemIsDrawnAsItIsNow) {
     EXPECT_EQ(differing(frame(), batched), 0);
 }
 
+TEST_F(SceneBatching, FogStillReachesTheFarPartOfAnItemThatStartsNear) {
+    // Fog from 60 % of the far plane on; the strip's centre lies short of it.
+    camera->farClipPlane = 100;
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = Color::black();
+    camera->transform().setPosition({0, 3, 0});
+    camera->transform().lookAt({0, 0, 40});
+    add("Strip", MeshKind::Box, {0, 0, 50}, {6, 1, 80}, Color::white());
+    frame();
+    auto brightness = [&](Vec3 at) {
+        const ViewSetup v = makeView(*camera, nullptr, kW, kH);
+        ScreenPoint p;
+        EXPECT_TRUE(worldToScreen(v.viewProjection, v.view, at, Vec2(kW, kH), p));
+        unsigned char px[4] = {};
+        glReadPixels(int(p.pixels.x), kH - 1 - int(p.pixels.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                     px);
+        return px[0] + px[1] + px[2];
+    };
+    const int near = brightness({0, 0.5f, 20}), far = brightness({0, 0.5f, 85});
+    EXPECT_GT(near, 300);
+    EXPECT_LT(far, near / 2) << "near " << near << ", far " << far;
+}
+
 TEST_F(SceneBatching, CameraTexturesAreRedrawnEveryOtherFrameAndAtOnceWhenNew) {
     add("Car", MeshKind::Box, {0, 0, 0}, {4, 1, 4}, {1, 0, 0, 1});
     auto mapCamera = [&](const char* name, const char* texture) -> Camera& {
