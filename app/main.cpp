@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     bool seedGiven = false;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--script", script, "Run a console script (one command a line) and exit");
+    auto* scriptOption =
+        app.add_option("--script", script, "Run a console script (one command a line) and exit");
     app.add_option("--profile", profile, "Profile database (default: DATA_DIR/profile.db)");
     app.add_option("--data-dir", dataDir,
                    "Data folder (default: $XDG_DATA_HOME/citycruise or ~/.local/share/citycruise)");
@@ -89,6 +90,13 @@ int main(int argc, char** argv) {
                              ->check(CLI::Range(1L, kMaxFrames));
     auto* screenshotOption =
         app.add_option("--screenshot", screenshot, "Save the window's last frame as a PNG file");
+    std::string play;
+    auto* playOption =
+        app.add_option("--play", play,
+                       "Play a console script in the window, drawing every frame (adds the "
+                       "commands key NAME down|up|tap and screenshot PATH) and exit")
+            ->excludes(scriptOption)
+            ->excludes(framesOption);
     const cc::ContentDirLookup& content = cc::contentDirLookup();
     app.set_version_flag("--version", std::string("citycruise ") + CITYCRUISE_VERSION +
                                           "\ngame data: " +
@@ -105,7 +113,8 @@ int main(int argc, char** argv) {
 
     // Everything the run needs is read and checked before the profile is touched, so a
     // mistake here never moves a damaged profile aside or writes anything.
-    for (const CLI::Option* o : {windowedFlag, fullscreenFlag, sizeOption, screenshotOption}) {
+    for (const CLI::Option* o :
+         {windowedFlag, fullscreenFlag, sizeOption, screenshotOption, playOption}) {
         if (o->count() > 0 && (headless || !script.empty())) {
             std::cerr << o->get_name() << " needs a window: not with --headless or --script\n";
             return 2;
@@ -121,12 +130,13 @@ int main(int argc, char** argv) {
     }
 #endif
     std::string scriptText;
-    if (!script.empty()) {
-        std::ifstream in(script, std::ios::binary);
+    for (const auto& [option, file] : {std::pair{"--script", script}, {"--play", play}}) {
+        if (file.empty()) continue;
+        std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         if (in) text << in.rdbuf();
-        if (!in || fs::is_directory(script)) {
-            std::cerr << "--script: cannot read " << script << "\n";
+        if (!in || fs::is_directory(file)) {
+            std::cerr << option << ": cannot read " << file << "\n";
             return 2;
         }
         scriptText = text.str();
@@ -200,6 +210,7 @@ int main(int argc, char** argv) {
             exitCode = console.runText(scriptText);
         } else {
             bool played = false;
+            std::string noWindow;  // why, for an option that needs one
 #ifdef CITYCRUISE_HAS_WINDOW
             if (!headless) {
                 cc::render::DesktopOptions desktop;
@@ -210,20 +221,31 @@ int main(int argc, char** argv) {
                 desktop.frames = frames;
                 desktop.screenshot = screenshot;
                 desktop.dataDir = data;
+                if (!play.empty()) {
+                    desktop.console = &console;
+                    desktop.script = scriptText;
+                    if (!sceneGiven) desktop.scene.clear();  // the script loads its own
+                }
                 std::string why;
                 if (auto code = cc::render::runDesktop(world, desktop, &why)) {
                     exitCode = *code;
                     played = true;
-                } else {
+                } else if (screenshot.empty() && play.empty()) {
                     std::cout << "No window (" << why << "): running headless.\n";
+                } else {
+                    noWindow = " (" + why + ")";
                 }
             }
 #else
             if (!headless) std::cout << "This build has no window front end: running headless.\n";
 #endif
-            if (!played && !screenshot.empty()) {
-                std::cerr << "--screenshot needs a window, and none could open\n";
-                return 2;
+            for (const auto& [option, given] :
+                 {std::pair{"--screenshot", !screenshot.empty()}, {"--play", !play.empty()}}) {
+                if (!played && given) {
+                    std::cerr << option << " needs a window, and none could open" << noWindow
+                              << "\n";
+                    return 2;
+                }
             }
             if (!played && (sceneGiven || framesOption->count() > 0)) {
                 const long n = frames > 0 ? frames : kHeadlessSceneFrames;
@@ -242,7 +264,7 @@ int main(int argc, char** argv) {
         world.applicationQuit();
         world.prefs().flush();
         if (const std::size_t pending = world.prefs().pendingCount();
-            pending > 0 && !script.empty()) {
+            pending > 0 && !(script.empty() && play.empty())) {
             unsaved = "profile: " + std::to_string(pending) + " value" +
                       (pending == 1 ? "" : "s") + " not stored (" + world.prefs().pendingReason() +
                       ")";

@@ -7,6 +7,7 @@
 #include "content/game_scenes.h"
 #include "gameplay/GameController.h"
 #include "platform/engine.h"
+#include "platform/traffic.h"
 #include "platform/vehicle.h"
 
 namespace {
@@ -24,30 +25,41 @@ class BenchDriver : public Behaviour {
     }
 };
 
+// Objects of type T active in the scene.
+template <class T>
+int activeCount(const World& world) {
+    return int(world.findObjectsOfType<T>().size());
+}
+
 // One 60 Hz frame of the gameplay scene, headless, the player driving through
-// the city among the traffic, past the bus stops, a dog granted.
+// the city among the traffic, past the bus stops, a dog granted, every parked
+// car asleep (no player near its group).
 void BM_GameplayFrameDriving(benchmark::State& state) {
     World world;
     registerGameScenes(world);
     world.loadSceneNow("Gameplay");
     for (int i = 0; i < 5; ++i) world.tick(1.0f / 60);
-    CarController* car =
-        GameController::instance ? GameController::instance->chosenVehicle() : nullptr;
-    if (!car) {
-        state.SkipWithError("no player car in the gameplay scene");
-    } else {
-        // The player takes the first pet (its dog follows) and gets in: the
-        // start is on foot beside the car.
-        if (CharStats* walker = CharStats::instance) {
-            walker->petid = 0;
-            walker->ChangePet();
-        }
-        GameController::instance->EnterCar();
-        car->gameObject().addComponent<BenchDriver>();
-        for (int i = 0; i < 60 * 5; ++i) world.tick(1.0f / 60);  // up to speed, traffic spread
-        for (auto _ : state) world.tick(1.0f / 60);
-        state.counters["playerKmh"] = double(car->speedKmh());
+    GameController* gc = GameController::instance;
+    // The player takes the first pet (its dog follows) and gets in: the start is
+    // on foot beside the car.
+    if (CharStats* walker = CharStats::instance) {
+        walker->petid = 0;
+        walker->ChangePet();
     }
+    if (gc) gc->EnterCar();
+    CarController* car = gc && gc->inCar ? gc->chosenVehicle() : nullptr;
+    if (!car) {
+        state.SkipWithError("no player car to drive in the gameplay scene");
+        return;
+    }
+    car->gameObject().addComponent<BenchDriver>();
+    for (int i = 0; i < 60 * 5; ++i) world.tick(1.0f / 60);  // up to speed, traffic spread
+    for (auto _ : state) world.tick(1.0f / 60);
+    state.counters["playerKmh"] = double(car->speedKmh());
+    state.counters["trafficCars"] = activeCount<TrafficCar>(world);
+    // Awake parked cars are the only car controllers besides the player's.
+    state.counters["carsAwake"] = activeCount<CarController>(world);
+    state.counters["timeScale"] = double(world.timeScale());
 }
 BENCHMARK(BM_GameplayFrameDriving)->Unit(benchmark::kMicrosecond);
 

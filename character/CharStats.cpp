@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/MaxSDK_Handler.h"
+#include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
 #include "frontend/SoundManager.h"
 #include "gameplay/GameController.h"
@@ -219,7 +220,7 @@ void CharStats::ChangePetMobile(int k) {
 void CharStats::bTNcLICK() {
     grantPet(L, false);
     show(pHONE, false);
-    // Pending: DisableWannaWatch of the phone (PhoneManager) comes with the phone.
+    if (PhoneManager* phone = PhoneManager::instance) phone->DisableWannaWatch();
     showPetName(L);
     const std::string name = L >= 0 && size_t(L) < PetsNames.size() ? PetsNames[size_t(L)] : "";
     world().analytics().logEvent("Pet_Mbl_Name" + name);

@@ -110,8 +110,11 @@ void PlayerStats::setBrakeLight(Color c) {
     MeshRenderer* body = myBody.get();
     if (!body || BrakLightIndex < 0) return;
     // Its own copy: the other cars sharing the material keep their lights.
-    if (MaterialPtr light = body->material(std::size_t(BrakLightIndex)))
+    if (MaterialPtr light = body->material(std::size_t(BrakLightIndex))) {
+        // An emission colour is drawn only with emission on.
+        light->setEmissionEnabled(true);
         light->setColor(Material::kEmissionColor, c);
+    }
 }
 
 void PlayerStats::OnBrakeDown() {

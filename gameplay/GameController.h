@@ -201,13 +201,19 @@ class GameController final : public Behaviour {
     void DeclineMissionWoodRamp();
     void DeclineMissionWoodRampAfetrAd();
 
+    // ---- the phone (character/PhoneManager) -------------------------------------
+    // Where a vehicle called by phone is delivered while the player walks: the
+    // character, and a point in front of it.
+    Ref<GameObject> TpsForSpawn;
+    Ref<GameObject> TpsSp;
+
     // ---- stunts and boosts ----------------------------------------------------
     // Air time, driven by the axle hook; lives for the scene, not per car.
     bool isInAir = false;
     bool isCalculatingAirTime = false;
     bool VehicleUpsideDown = false;  // no operation sets it
     bool GiveAirTimeCash = false;
-    float airTimeStart = 0;            // game time the airborne phase began
+    double airTimeStart = 0;  // game time the phase began; as a float, 60 frames read 1.0000001 s
     float minAirTimeThreshold = 0.5f;  // s a phase lasts before it is timed and shown
     float airTimeDuration = 0;         // s, last measured
     Ref<Text> AirTimeTxt;

@@ -54,12 +54,19 @@ void GameController::hookAxles() {
         });
 }
 
-void GameController::axleUpdate(CarController& car, const CarAxle& axle) {
+void GameController::axleUpdate(CarController& car, const CarAxle&) {
     VehicleSceneManager* vehicles = VehicleSceneManager::find(world());
     if (!vehicles || vehicles->activePlayerVehicle() != &car) return;
-    // isInAir is shared by the axles: a landing on one axle ends the phase even
-    // while the other is still up, which then starts a new one.
-    if (axle.airborne() && !VehicleUpsideDown) {
+    // For the whole car, on each axle's call (the second call in a frame finds
+    // the phase already begun or ended): in the air is every axle in the air.
+    // Taken axle by axle, with isInAir shared, one axle off the ground and one
+    // on would end a phase and start another every frame, each paying the last
+    // jump's coins again: a front axle over a kerb, a nose-first landing or a
+    // rear wheel bouncing would all shower coins.
+    const bool airborne =
+        !VehicleUpsideDown &&
+        std::ranges::all_of(car.axles, [](const CarAxle& a) { return a.airborne(); });
+    if (airborne) {
         if (!isInAir) {
             StartAirTimeCalculation();
             isInAir = true;
@@ -74,13 +81,13 @@ void GameController::axleUpdate(CarController& car, const CarAxle& axle) {
 // ---- air time ----------------------------------------------------------------------
 
 void GameController::StartAirTimeCalculation() {
-    airTimeStart = float(world().time().time);
+    airTimeStart = world().time().time;
     isCalculatingAirTime = false;
     GiveAirTimeCash = true;
 }
 
 void GameController::UpdateAirTime() {
-    const float elapsed = float(world().time().time) - airTimeStart;
+    const float elapsed = float(world().time().time - airTimeStart);
     if (!isCalculatingAirTime) {
         if (elapsed < minAirTimeThreshold) return;
         isCalculatingAirTime = true;
@@ -93,7 +100,7 @@ void GameController::UpdateAirTime() {
 
 void GameController::StopAirTimeCalculation() {
     if (isCalculatingAirTime && airTimeDuration >= minAirTimeThreshold)
-        airTimeDuration = float(world().time().time) - airTimeStart;
+        airTimeDuration = float(world().time().time - airTimeStart);
     isCalculatingAirTime = false;
     // A short hop is never timed, so it pays from the last timed phase.
     if (GiveAirTimeCash && airTimeDuration > 1.0f) {

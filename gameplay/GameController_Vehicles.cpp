@@ -3,6 +3,7 @@
 // car swap and the car reset.
 #include "character/CharStats.h"
 #include "character/HealthManager.h"
+#include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
 #include "gameplay/GameController.h"
 #include "levels/Coll_Controller.h"
@@ -187,7 +188,8 @@ void GameController::EnterAfterAd() {
 
     show(Retry_Cam, true);
     showWorldContent(true);
-    // Pending: PlayerSet of the phone and the specific-car and toy-car mission hooks.
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
+    // Pending: the specific-car and toy-car mission hooks.
 }
 
 void GameController::ExitCar() {
@@ -245,7 +247,7 @@ void GameController::ExitAfterAd() {
 
     show(Retry_Cam, false);
     showWorldContent(false);
-    // Pending: PlayerSet of the phone comes with it.
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
     // The next empty tank raises the refill panel again.
     if (Coll_Controller* pickups = Coll_Controller::Instance) pickups->OnetimeFill = false;
     world().analytics().logEvent("Car_Exit");
@@ -278,6 +280,7 @@ void GameController::EnterBikeAfterAd() {
     show(Retry_Cam, true);
     showWorldContent(true);
     InBike = true;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 void GameController::ExitBike() {
@@ -304,6 +307,7 @@ void GameController::ExitBikeAfterAd() {
     show(Retry_Cam, true);
     showWorldContent(true);
     InBike = false;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 // ---- the helicopter -------------------------------------------------------------
@@ -336,6 +340,7 @@ void GameController::EnterHeliAfterAd() {
     show(Retry_Cam, false);
     showWorldContent(true);
     InHeli = true;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 void GameController::ExitHeli() {
@@ -364,6 +369,7 @@ void GameController::ExitHeliAfterAd() {
     show(Retry_Cam, true);
     showWorldContent(true);
     InHeli = false;
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
 }
 
 // ---- settings, swap, reset ------------------------------------------------------

@@ -259,6 +259,8 @@ void GameController::fields(FieldVisitor& f) {
     f("inCar", inCar);
     f("InBike", InBike);
     f("InHeli", InHeli);
+    f("TpsForSpawn", TpsForSpawn);
+    f("TpsSp", TpsSp);
 
     f("isInAir", isInAir);
     f("isCalculatingAirTime", isCalculatingAirTime);

@@ -4,6 +4,7 @@
 
 #include "ads/MaxSDK_Handler.h"
 #include "character/HealthManager.h"
+#include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
 #include "gameplay/GameController.h"
 #include "levels/current_car.h"
@@ -223,7 +224,7 @@ void Coll_Controller::FreeCashAfterAd() {
 
 void Coll_Controller::FreeCashAd() {
     levels::addCoins(world(), kFreeCash);
-    // Pending: the phone closes its screens here (DisableWannaWatch) once it exists.
+    if (PhoneManager* phone = PhoneManager::instance) phone->DisableWannaWatch();
     play(CoinAddEffect);
 }
 

@@ -2,6 +2,7 @@
 
 #include "character/CharStats.h"
 #include "character/HealthManager.h"
+#include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
 #include "gameplay/GameController.h"
 #include "levels/level_helpers.h"
@@ -100,6 +101,8 @@ void detectPlayer::carShift() {
     }
     camShake = true;
     IsRayCasting = true;
+    // The phone delivers in front of the car now driven.
+    if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
     world().analytics().logEvent("CarSwaped");
 }
 

@@ -7,7 +7,11 @@
 //   -> 3D pass -> draw (UI, inside an ImGui frame) -> swap.
 
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
+
+#include "platform/math.h"
 
 union SDL_Event;
 
@@ -44,6 +48,12 @@ class UiLayer {
     virtual void setTextures(const TextureLookup*) {}
     // Inside an ImGui frame, after the 3D pass; size of the drawable in pixels.
     virtual void draw(World& world, int widthPx, int heightPx) = 0;
+    // From the window's HUD, before draw(): the on-screen driving buttons'
+    // alpha, and the goal it points at (the minimap shows it too).
+    virtual void setControlAlpha(float) {}
+    virtual void setGoal(std::optional<Vec3>) {}
+    // Window-unit rects the last draw() painted over; world labels keep off them.
+    virtual const std::vector<Rect>* drawnRects() const { return nullptr; }
 };
 
 class AudioLayer {

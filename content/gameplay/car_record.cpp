@@ -7,9 +7,11 @@
 namespace cc {
 
 void carRecordParts(World& w, GameObject& car, PlayerStats& stats, bool parked) {
-    if (Transform* body = car.transform().find("Body"))
-        stats.myBody = Ref<MeshRenderer>(body->gameObject().getComponent<MeshRenderer>());
-    stats.BrakLightIndex = 1;  // the prefab's material 1
+    // The tail-light strip: a mesh is drawn with its first material only, so a
+    // brake light among the body's materials would never be seen.
+    if (Transform* tail = car.transform().find("TailLights"))
+        stats.myBody = Ref<MeshRenderer>(tail->gameObject().getComponent<MeshRenderer>());
+    stats.BrakLightIndex = 0;
     if (Transform* exit = car.transform().find("ExitPoint")) stats.getOutPos = Ref<Transform>(exit);
     // The controller finds its body when it wakes; the scene is still being built.
     if (auto* rb = car.getComponent<Rigidbody>()) stats.Rigidbody1 = Ref<Rigidbody>(*rb);

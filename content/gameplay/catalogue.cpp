@@ -377,6 +377,12 @@ std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::pa
     auto pickupsText = readSettingsFile(pickupsFile, error);
     if (!pickupsText || !parsePickups(*pickupsText, pickupsFile.string(), c.pickups, error))
         return std::nullopt;
+    const auto phoneFile = dir / "phone_vehicles.json";
+    auto phoneText = readSettingsFile(phoneFile, error);
+    if (!phoneText) return std::nullopt;
+    auto phone = parsePhoneVehicles(*phoneText, phoneFile.string(), error);
+    if (!phone) return std::nullopt;
+    c.phone = std::move(*phone);
     return c;
 }
 

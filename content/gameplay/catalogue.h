@@ -2,7 +2,8 @@
 // The gameplay scene's catalogues: the garage's vehicles in garage order
 // (content/data/players.json) and the levels of every mode with the start
 // zones that offer them and the water (content/data/levels.json), and the
-// vehicles and pets placed in the world (content/data/placements.json). Each
+// vehicles and pets placed in the world (content/data/placements.json), and
+// the phone's callable vehicles (content/data/phone_vehicles.json). Each
 // is checked as a whole when read; an error names the file and the entry.
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "content/gameplay/bus_stops.h"
 #include "content/gameplay/pickups_catalogue.h"
+#include "content/gameplay/phone_vehicles.h"
 #include "content/prefabs/car_prefab.h"
 #include "platform/engine.h"
 
@@ -96,6 +98,7 @@ struct GameplayCatalogue {
     Placements placements;
     BusStopsCatalogue busStops;  // content/data/bus_stops.json
     PickupPlacements pickups;    // content/data/pickups.json
+    PhoneVehicles phone;         // content/data/phone_vehicles.json
 };
 
 // `source` names the text in errors.

@@ -13,6 +13,7 @@
 #include "content/gameplay/minimap_ui.h"
 #include "content/gameplay/parked_cars.h"
 #include "content/gameplay/pet_companions.h"
+#include "content/gameplay/phone_ui.h"
 #include "content/gameplay/pickups_ui.h"
 #include "content/gameplay/rides_ui.h"
 #include "content/gameplay/vehicle_hud_ui.h"
@@ -125,6 +126,7 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     buildSwitchingUi(w, gc);
     buildPickups(w, c.pickups, gc, *ui.hud, *ui.dialogs);
+    buildPhone(w, c.phone, c.placements.petNames, gc, *ui.hud);
 
     buildParkedCars(w, c, gc, chase);
     buildCheckpointRun(w, c.placements);

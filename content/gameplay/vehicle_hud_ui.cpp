@@ -56,6 +56,10 @@ TouchButtonController& buildDrivingButtons(World& w, GameObject& car) {
     nitro.NosButtn = Ref<GameObject>(nitro.gameObject());
     nitro.NosFill = Ref<Image>(filled(gauge));
     nitro.gameObject().getComponent<Button>()->onClick.addListener(nitro, "ClickNosOneTime");
+    // Wired to the nitro as well, the throttle stays down when the finger leaves
+    // it while the nitro runs.
+    throttle.RaceBtn = Ref<GameObject>(throttle.gameObject());
+    throttle.NosButtn = Ref<GameObject>(nitro.gameObject());
 
     reader.left = Ref<PedalSource>(left);
     reader.right = Ref<PedalSource>(right);
@@ -70,7 +74,9 @@ void buildCarCondition(World& w, GameObject& hud, GameObject& dialogs, GameContr
     GameObject& holder = w.createObject("HealthManager", &hud.transform());
     auto& health = holder.addComponent<HealthManager>();
 
-    GameObject& bar = ui::panel(w, "HealthBar", holder, {40, 260, 420, 40}, kPanel);
+    // The bar is the driven car's: it shows with the car HUD, not on foot.
+    GameObject& barParent = gc.MyCanvas ? gc.MyCanvas->gameObject() : holder;
+    GameObject& bar = ui::panel(w, "HealthBar", barParent, {40, 260, 420, 40}, kPanel);
     GameObject& filler =
         ui::panel(w, "HealthBarFiller", bar, {4, 4, 412, 32}, {0.2f, 0.85f, 0.3f, 1});
     health.HealthBarFiller = Ref<Image>(filled(filler));

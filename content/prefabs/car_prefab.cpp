@@ -74,33 +74,44 @@ CarController& buildCar(GameObject& root, const CarOptions& options) {
     // Low and a little forward, as with an engine in front: hard to roll.
     rb.setCenterOfMass({0, 0.45f, 0.1f});
 
-    GameObject& body = part(world, root, "Body", {0, 0.6f, 0});
-    solid(body, {1.8f, 0.6f, 4.2f});
-    MeshRenderer& paint =
-        mesh(body, MeshKind::Box, {1.8f, 0.6f, 4.2f}, material("Paint", options.paint));
+    // Positions are the default car's plus what a shape changes, so the default
+    // car keeps its exact numbers.
+    const CarShape& shape = options.shape;
+    const Vec3 grow = shape.body - CarShape{}.body;
+    const float widthRatio = shape.body.x / CarShape{}.body.x;
+    const float lengthRatio = shape.body.z / CarShape{}.body.z;
+    GameObject& body = part(world, root, "Body", {0, 0.6f + grow.y / 2, 0});
+    solid(body, shape.body);
+    MeshRenderer& paint = mesh(body, MeshKind::Box, shape.body, material("Paint", options.paint));
     paint.setSharedMaterial(material("BrakeLight", Color{0.5f, 0.02f, 0.02f, 1}), 1);
-    GameObject& cabin = part(world, root, "Cabin", {0, 1.15f, -0.25f});
-    solid(cabin, {1.6f, 0.5f, 2.1f});
-    mesh(cabin, MeshKind::Box, {1.6f, 0.5f, 2.1f}, material("Glass", {0.12f, 0.18f, 0.26f, 1}));
+    GameObject& cabin =
+        part(world, root, "Cabin",
+             {0, 1.15f + grow.y + (shape.cabin.y - CarShape{}.cabin.y) / 2, shape.cabinZ});
+    solid(cabin, shape.cabin);
+    mesh(cabin, MeshKind::Box, shape.cabin, material("Glass", {0.12f, 0.18f, 0.26f, 1}));
 
     const MaterialPtr tyre = material("Tyre", {0.06f, 0.06f, 0.07f, 1});
-    WheelCollider& fl = wheel(world, root, "WheelFL", {-kWheelX, kMountY, kFrontZ}, tyre);
-    WheelCollider& fr = wheel(world, root, "WheelFR", {kWheelX, kMountY, kFrontZ}, tyre);
-    WheelCollider& rl = wheel(world, root, "WheelRL", {-kWheelX, kMountY, kRearZ}, tyre);
-    WheelCollider& rr = wheel(world, root, "WheelRR", {kWheelX, kMountY, kRearZ}, tyre);
+    const float wheelX = kWheelX + grow.x / 2;
+    const float frontZ = kFrontZ * lengthRatio, rearZ = kRearZ * lengthRatio;
+    WheelCollider& fl = wheel(world, root, "WheelFL", {-wheelX, kMountY, frontZ}, tyre);
+    WheelCollider& fr = wheel(world, root, "WheelFR", {wheelX, kMountY, frontZ}, tyre);
+    WheelCollider& rl = wheel(world, root, "WheelRL", {-wheelX, kMountY, rearZ}, tyre);
+    WheelCollider& rr = wheel(world, root, "WheelRR", {wheelX, kMountY, rearZ}, tyre);
 
+    const float lampY = 0.7f + grow.y / 2;
     for (float x : {-0.6f, 0.6f}) {
-        GameObject& lamp = part(world, root, x < 0 ? "HeadlightL" : "HeadlightR", {x, 0.7f, 2.15f});
+        GameObject& lamp = part(world, root, x < 0 ? "HeadlightL" : "HeadlightR",
+                                {x * widthRatio, lampY, 2.15f + grow.z / 2});
         auto& light = lamp.addComponent<Light>();
         light.type = LightType::Spot;
         light.range = 30;
         light.spotAngle = 50;
         light.color = {1.0f, 0.95f, 0.8f, 1};
     }
-    GameObject& tail = part(world, root, "TailLights", {0, 0.7f, -2.12f});
-    mesh(tail, MeshKind::Box, {1.5f, 0.12f, 0.05f},
+    GameObject& tail = part(world, root, "TailLights", {0, lampY, -2.12f - grow.z / 2});
+    mesh(tail, MeshKind::Box, {1.5f * widthRatio, 0.12f, 0.05f},
          material("TailLight", {0.85f, 0.1f, 0.1f, 1}, {0.6f, 0.05f, 0.05f, 1}));
-    part(world, root, "ExitPoint", {-1.6f, 0, 0.2f});
+    part(world, root, "ExitPoint", {-1.6f - grow.x / 2, 0, 0.2f});
 
     auto& car = root.addComponent<CarController>();
     car.tuning.enginePower = options.enginePower;

@@ -175,7 +175,11 @@ std::vector<const DrawItem*> visibleItems(const SceneFrame& frame, const ViewSet
     std::vector<const DrawItem*> out;
     const Frustum frustum(view.viewProjection);
     for (const DrawItem& item : frame.items) {
-        const float distance = glm::length(item.center - view.position);
+        // To the nearest point of its bounds: a ground piece hundreds of metres
+        // across is in range where it starts, not where its middle is (the map
+        // camera, 200 m deep, lost the grass around the city).
+        const float distance =
+            std::max(0.0f, glm::length(item.center - view.position) - item.radius);
         if (!layerVisible(*view.camera, item.layer, distance)) continue;
         if (!frustum.intersectsSphere(item.center, item.radius)) continue;
         out.push_back(&item);

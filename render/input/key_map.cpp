@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kActionNames[] = {
     "throttle",  "brake", "left", "right", "handbrake", "nitro",
-    "enterExit", "jump",  "ramp", "reset", "pause",
+    "enterExit", "jump",  "ramp", "reset", "pause", "phone",
 };
 static_assert(std::size(kActionNames) == kDriveActionCount);
 
@@ -126,6 +126,7 @@ KeyMap KeyMap::defaults() {
     set(DriveAction::Ramp, {K::T}, {P::LeftShoulder}, {"RampBtn"});
     set(DriveAction::Reset, {K::R}, {P::Back}, {"ResetBtn", "CarReset"});
     set(DriveAction::Pause, {K::Escape, K::P}, {P::Start}, {"PauseBtn", "Pause"});
+    set(DriveAction::Phone, {K::C}, {P::RightStickClick}, {"PhoneBtn"});
     return m;
 }
 

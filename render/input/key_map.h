@@ -40,12 +40,13 @@ enum class DriveAction {
     Ramp,
     Reset,
     Pause,
+    Phone,
     Count,
 };
 inline constexpr std::size_t kDriveActionCount = std::size_t(DriveAction::Count);
 
 // "throttle", "brake", "left", "right", "handbrake", "nitro", "enterExit",
-// "jump", "ramp", "reset", "pause".
+// "jump", "ramp", "reset", "pause", "phone".
 std::string_view driveActionName(DriveAction action);
 
 // Gamepad buttons, plus triggers and stick directions pushed past half way.

@@ -45,6 +45,18 @@ std::optional<KeyCode> keyCodeFromSdl(SDL_Keycode key) {
     }
 }
 
+SDL_Keycode sdlKeyFromKeyCode(KeyCode key) {
+    if (key >= KeyCode::A && key <= KeyCode::Z) return SDLK_a + (int(key) - int(KeyCode::A));
+    if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
+        return SDLK_0 + (int(key) - int(KeyCode::Alpha0));
+    if (key >= KeyCode::F1 && key <= KeyCode::F12) return SDLK_F1 + (int(key) - int(KeyCode::F1));
+    for (SDL_Keycode k : {SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_TAB,
+                          SDLK_DELETE, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_LSHIFT,
+                          SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT})
+        if (keyCodeFromSdl(k) == key) return k;
+    return SDLK_UNKNOWN;
+}
+
 std::optional<PadInput> padInputFromSdl(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:

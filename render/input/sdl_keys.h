@@ -13,5 +13,7 @@ namespace cc::render {
 // an AZERTY keyboard drives with Z; keypad Enter counts as Return.
 std::optional<KeyCode> keyCodeFromSdl(SDL_Keycode key);
 std::optional<PadInput> padInputFromSdl(SDL_GameControllerButton button);
+// The SDL key that keyCodeFromSdl reads as `key` (SDLK_UNKNOWN for none).
+SDL_Keycode sdlKeyFromKeyCode(KeyCode key);
 
 }  // namespace cc::render

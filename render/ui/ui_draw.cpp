@@ -8,6 +8,7 @@
 
 #include <imgui.h>
 
+#include "gameplay/GameController.h"
 #include "platform/ui.h"
 #include "render/ui/image_fill.h"
 #include "render/ui/ui_focus.h"
@@ -312,14 +313,24 @@ void drawBurst(Ctx& c, const UIParticleBurst& p, Rect r, float alpha, Vec2 scale
 
 void UiDrawer::draw(World& world, ImDrawList& list, Vec2 size) {
     Ctx c{list, fonts_, textures_, world};
+    const GameController* gc = GameController::instance;
+    driving_.refresh(gc && &gc->world() == &world ? gc : nullptr);
+    decor_.begin(world, goal_);
+    drawn_.clear();
     for (const UiNode& n : uiDrawOrder(world, size)) {
         const GameObject& o = *n.object;
-        const float alpha = CanvasGroup::alphaOf(o);
+        float alpha = CanvasGroup::alphaOf(o);
+        if (alpha > 0.0f && controlAlpha_ < 1.0f && driving_.contains(o)) alpha *= controlAlpha_;
         if (alpha <= 0.0f) continue;
         const Vec2 scale = canvasScale(*n.canvas, size);
         const Rect& r = n.rect;
         const Button* button = enabledComponent<Button>(o, ComponentKind::Button);
         const Image* image = enabledComponent<Image>(o, ComponentKind::Image);
+        const Text* label = enabledComponent<Text>(o, ComponentKind::Text);
+        // A see-through layer covers nothing; a faded-out button neither.
+        if (alpha > 0.05f &&
+            (button || (image && image->color.a > 0.05f) || (label && !label->text.empty())))
+            drawn_.push_back(r);
         if (image) {
             Color col = image->color;
             if (button && button->isPressed()) col = tinted(col, kPressedTint);
@@ -337,11 +348,11 @@ void UiDrawer::draw(World& world, ImDrawList& list, Vec2 size) {
             drawSlider(c, *s, r, alpha);
         if (const InputField* f = enabledComponent<InputField>(o, ComponentKind::InputField))
             drawField(c, *f, r, alpha, image != nullptr);
-        if (const Text* t = enabledComponent<Text>(o, ComponentKind::Text))
-            drawText(c, *t, r, alpha, scale);
+        if (label) drawText(c, *label, r, alpha, scale);
         if (const UIParticleBurst* p =
                 enabledComponent<UIParticleBurst>(o, ComponentKind::UIParticleBurst))
             drawBurst(c, *p, r, alpha, scale);
+        decor_.after(list, fonts_, o, r, alpha, scale);
     }
 }
 

@@ -26,6 +26,10 @@ class ImGuiUiLayer final : public UiLayer {
         drawer_.draw(world, *ImGui::GetBackgroundDrawList(), size);
     }
 
+    void setControlAlpha(float alpha) override { drawer_.setControlAlpha(alpha); }
+    void setGoal(std::optional<Vec3> goal) override { drawer_.setGoal(goal); }
+    const std::vector<Rect>* drawnRects() const override { return &drawer_.drawnRects(); }
+
   private:
     UiDrawer drawer_;
 };

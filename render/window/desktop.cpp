@@ -3,6 +3,8 @@
 #include "platform/log.h"
 #include "render/input/key_map.h"
 #include "render/window/game_window.h"
+#include "render/window/window_script.h"
+#include "runtime/console/console.h"
 
 namespace cc::render {
 
@@ -19,6 +21,19 @@ std::optional<int> runDesktop(World& world, const DesktopOptions& options, std::
     if (!window.ok()) {
         if (why) *why = window.error();
         return std::nullopt;
+    }
+    if (options.console) {
+        if (!options.scene.empty()) {
+            world.loadSceneNow(options.scene);
+            options.console->advanceFrames(1);
+        }
+        const int code = playWindowScript(window, *options.console, options.script,
+                                          options.dataDir / "screenshots");
+        if (!options.screenshot.empty()) {
+            window.redraw();
+            if (!window.screenshot(options.screenshot) && code == 0) return 1;
+        }
+        return code;
     }
     world.loadSceneNow(options.scene);
     return window.run(options.frames, options.screenshot);

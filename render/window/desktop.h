@@ -6,6 +6,10 @@
 
 #include "platform/engine.h"
 
+namespace cc {
+class Console;
+}
+
 namespace cc::render {
 
 // The command line's window flags; unset fields keep the settings file's.
@@ -17,6 +21,10 @@ struct DesktopOptions {
     std::filesystem::path screenshot;  // PNG of the last frame, when set
     std::filesystem::path dataDir;     // F12 screenshots go to its screenshots/
     std::filesystem::path configDir;   // settings.json; empty: $XDG_CONFIG_HOME/citycruise
+    // A console script to play in the window instead of the free game (--play);
+    // `scene` is then loaded first only when not empty, and `frames` is unused.
+    Console* console = nullptr;
+    std::string script;
 };
 
 // Opens the window, loads the scene and plays. Returns no value, without

@@ -37,11 +37,6 @@ ImFont* fontFor(float pixels) {
     return best;
 }
 
-ImU32 packColor(Color c) {
-    auto b = [](float x) { return int(std::clamp(x, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
-}
-
 }  // namespace
 
 GameWindow::GameWindow(World& world, const WindowOptions& options)
@@ -106,6 +101,8 @@ GameWindow::GameWindow(World& world, const WindowOptions& options)
     imgui_ = true;
 
     renderer_ = std::make_unique<SceneRenderer>();
+    hud_ = std::make_unique<Hud>(s.alwaysShowControls);
+    splitter_ = std::make_unique<ImDrawListSplitter>();
     InputOptions inputOptions;
     if (!options.configDir.empty()) inputOptions.configDir = options.configDir;
     inputOptions.pauseOnFocusLoss = s.pauseOnFocusLoss;
@@ -116,6 +113,7 @@ GameWindow::GameWindow(World& world, const WindowOptions& options)
 GameWindow::~GameWindow() {
     // Layers may hold GL and ImGui resources: they go before the context.
     loop_.reset();
+    if (splitter_) splitter_->ClearFreeMemory();
     input_.reset();
     ui_.reset();
     audio_.reset();
@@ -154,6 +152,7 @@ int GameWindow::drawableHeight() const {
 void GameWindow::handleWindowKey(const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN || e.key.repeat) return;
     if (e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
+    if (e.key.keysym.sym == SDLK_F3) hud_->toggleFrameRate();
     if (e.key.keysym.sym == SDLK_F11) {
         const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -168,9 +167,11 @@ bool GameWindow::frame(float realDt) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         if (e.type == SDL_QUIT) closed_ = true;
         handleWindowKey(e);
+        hud_->noteEvent(e);
         events_.push_back(e);
     }
     if (closed_) return false;
+    hud_->beginFrame(realDt);
     loop_->advance(events_, realDt);
     if (world_.device().quitRequested()) {
         closed_ = true;
@@ -198,32 +199,36 @@ void GameWindow::draw() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     renderer_->render(world_, w, h, &loop_->poses());
-    drawLabels();
-    if (ui_) ui_->draw(world_, w, h);
+
+    // One list, three layers: world labels under the HUD under the game's UI,
+    // though the UI is drawn first so the labels know what it covers.
+    const ImGuiIO& io = ImGui::GetIO();
+    const Vec2 size = io.DisplaySize.x > 0 && io.DisplaySize.y > 0
+                          ? Vec2(io.DisplaySize.x, io.DisplaySize.y)
+                          : Vec2(float(w), float(h));
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    covered_.clear();
+    hud_->addCoveredRects(world_, size, covered_);
+    splitter_->Split(list, 3);
+    splitter_->SetCurrentChannel(list, 2);
+    if (ui_) {
+        ui_->setControlAlpha(hud_->controlAlpha());
+        ui_->setGoal(hud_->goal() ? std::optional<Vec3>(hud_->goal()->position) : std::nullopt);
+        ui_->draw(world_, w, h);
+        if (const std::vector<Rect>* drawn = ui_->drawnRects())
+            covered_.insert(covered_.end(), drawn->begin(), drawn->end());
+    }
+    splitter_->SetCurrentChannel(list, 0);
+    hud_->drawLabels(*list, renderer_->labels(),
+                     {io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y}, covered_);
+    splitter_->SetCurrentChannel(list, 1);
+    hud_->draw(world_, *list, size);
+    splitter_->Merge(list);
+
     drawNotices();
     ImGui::Render();
     glViewport(0, 0, w, h);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
-
-void GameWindow::drawLabels() {
-    // Labels are in drawable pixels; ImGui draws in window units.
-    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
-    const float sx = scale.x > 0 ? scale.x : 1.0f, sy = scale.y > 0 ? scale.y : 1.0f;
-    ImDrawList* list = ImGui::GetBackgroundDrawList();
-    for (const TextLabel& l : renderer_->labels()) {
-        const float size = l.pixelHeight / sy;
-        if (size < 3.0f || size > 2000.0f) continue;  // a speck, or the camera is inside it
-        ImFont* font = fontFor(size);
-        if (!font) return;
-        const char* text = l.text.c_str();
-        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text);
-        const int column = int(l.anchor) % 3, row = int(l.anchor) / 3;
-        const ImVec2 at{l.position.x / sx - extent.x * 0.5f * float(column),
-                        l.position.y / sy - extent.y * 0.5f * float(row)};
-        list->AddText(font, size, ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 140), text);
-        list->AddText(font, size, at, packColor(l.color), text);
-    }
 }
 
 // The world's system notices as a banner across the top, over everything else.

@@ -6,7 +6,7 @@
 // layer) -> input beginFrame -> world.tick(real seconds) -> sound -> 3D pass
 // -> 3D texts -> UI -> screenshot if asked -> swap.
 // F12 saves a screenshot to DATA/screenshots/, F11 toggles full screen for
-// this run.
+// this run, F3 shows the frame rate.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,7 +17,10 @@
 
 #include "platform/engine.h"
 #include "render/frontend.h"
+#include "render/ui/hud.h"
 #include "render/window/window_settings.h"
+
+struct ImDrawListSplitter;
 
 namespace cc::render {
 
@@ -64,6 +67,7 @@ class GameWindow {
     const SceneRenderer& renderer() const { return *renderer_; }
     SceneRenderer& renderer() { return *renderer_; }
     const FrameLoop& loop() const { return *loop_; }
+    const Hud& hud() const { return *hud_; }
 
     // Layers default to makeInputLayer() & co; tests swap them before the first frame.
     void setLayers(std::unique_ptr<InputLayer> input, std::unique_ptr<UiLayer> ui,
@@ -72,7 +76,6 @@ class GameWindow {
   private:
     void handleWindowKey(const SDL_Event& e);
     void draw();
-    void drawLabels();
     void drawNotices();
 
     World& world_;
@@ -91,6 +94,9 @@ class GameWindow {
     std::unique_ptr<AudioLayer> audio_;
     std::unique_ptr<FrameLoop> loop_;
     std::vector<SDL_Event> events_;
+    std::unique_ptr<Hud> hud_;
+    std::vector<Rect> covered_;  // what world labels keep off, this frame
+    std::unique_ptr<ImDrawListSplitter> splitter_;
 };
 
 }  // namespace cc::render

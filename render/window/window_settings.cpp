@@ -55,6 +55,7 @@ WindowSettings loadWindowSettings(const fs::path& file, std::string* problems) {
     readSize(j, "width", s.width, problems);
     readSize(j, "height", s.height, problems);
     readBool(j, "vsync", s.vsync, problems);
+    readBool(j, "alwaysShowControls", s.alwaysShowControls, problems);
     if (j.contains("pauseOnFocusLoss")) {
         bool pause = false;
         std::string local;
@@ -68,8 +69,11 @@ WindowSettings loadWindowSettings(const fs::path& file, std::string* problems) {
 }
 
 bool saveWindowSettings(const fs::path& file, const WindowSettings& s) {
-    nlohmann::json j{
-        {"fullscreen", s.fullscreen}, {"width", s.width}, {"height", s.height}, {"vsync", s.vsync}};
+    nlohmann::json j{{"fullscreen", s.fullscreen},
+                     {"width", s.width},
+                     {"height", s.height},
+                     {"vsync", s.vsync},
+                     {"alwaysShowControls", s.alwaysShowControls}};
     if (s.pauseOnFocusLoss) j["pauseOnFocusLoss"] = *s.pauseOnFocusLoss;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);

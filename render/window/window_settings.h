@@ -4,7 +4,7 @@
 // override a field for one run (DesktopOptions), never in the file.
 //
 //   { "fullscreen": false, "width": 1280, "height": 720, "vsync": true,
-//     "pauseOnFocusLoss": false }
+//     "pauseOnFocusLoss": false, "alwaysShowControls": false }
 //
 // Every field is optional. A field of the wrong type or out of range is
 // reported in the log and left at its default; so is a file that is not JSON,
@@ -22,6 +22,9 @@ struct WindowSettings {
     bool vsync = true;
     // Unset leaves the choice to the input layer's key map.
     std::optional<bool> pauseOnFocusLoss;
+    // The on-screen driving buttons stay on while driving by keys or a pad
+    // (otherwise they fade until the mouse or a finger moves).
+    bool alwaysShowControls = false;
 
     static constexpr int kMinSize = 320;
     static constexpr int kMaxSize = 16384;

@@ -102,7 +102,12 @@ std::string Console::usage() const {
 }
 
 void Console::advanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i) world_.tick(kFrame);
+    for (int i = 0; i < frames; ++i) {
+        if (stepper_)
+            stepper_();
+        else
+            world_.tick(kFrame);
+    }
 }
 
 GameObject* Console::object(const std::string& path, CommandResult& error) {

@@ -74,6 +74,9 @@ class Console {
     AnalyticsRecorder* events() { return events_; }
     // Advances the world by whole frames of 1/60 s of real time.
     void advanceFrames(int frames);
+    // Runs each frame instead of a bare world tick (the window draws its frames
+    // this way); an empty one goes back to the tick.
+    void setFrameStepper(std::function<void()> step) { stepper_ = std::move(step); }
     // The most a single `frames` or `wait` may advance: one hour of real time. A longer run is
     // a mistake in the script, and would look like a hang.
     static constexpr int kMaxFrames = 60 * 60 * 60;
@@ -86,6 +89,7 @@ class Console {
     World& world_;
     std::ostream& out_;
     AnalyticsRecorder* events_ = nullptr;
+    std::function<void()> stepper_;
     struct Entry {
         std::string usage;
         CommandHandler handler;
@@ -100,7 +104,7 @@ void registerCoreCommands(Console& console);
 void registerUiCommands(Console& console);
 // move, velocity.
 void registerBodyCommands(Console& console);
-// drive, walk, input; expect speed, expect near, expect grounded.
+// drive, walk, input; expect speed, expect near, expect facing, expect grounded.
 void registerDriveCommands(Console& console);
 // path; expect path ... avoids.
 void registerNavigationCommands(Console& console);

@@ -110,6 +110,32 @@ CommandResult expectNear(Console& c, const CommandLine& l) {
                                  std::to_string(p.z) + "), " + std::to_string(d) + " m away");
 }
 
+// The object's forward (+Z) within DEGREES of the direction to a point: what an
+// arrow, a ramp or a car faces, without a rotation's angles to compare.
+CommandResult expectFacing(Console& c, const CommandLine& l) {
+    const char* usage = "usage: expect facing PATH X Y Z DEGREES";
+    float v[4];
+    if (l.args.size() != 5) return CommandResult::bad(usage);
+    for (int i = 0; i < 4; ++i)
+        if (!number(l.args[size_t(i) + 1], v[i])) return CommandResult::bad(usage);
+    CommandResult err;
+    GameObject* o = c.object(l.args[0], err);
+    if (!o) return err;
+    const Vec3 from = o->transform().position();
+    const Vec3 to = Vec3(v[0], v[1], v[2]) - from;
+    const Vec3 ahead = o->transform().forward();
+    if (glm::length(to) < 1e-4f || glm::length(ahead) < 1e-6f)
+        return CommandResult::failed("expected " + o->path() + " facing (" + l.args[1] + " " +
+                                     l.args[2] + " " + l.args[3] + "), but it stands on it");
+    const float cosine =
+        std::clamp(glm::dot(glm::normalize(to), glm::normalize(ahead)), -1.0f, 1.0f);
+    const float degrees = glm::degrees(std::acos(cosine));
+    if (degrees <= v[3]) return CommandResult::ok();
+    return CommandResult::failed("expected " + o->path() + " facing (" + l.args[1] + " " +
+                                 l.args[2] + " " + l.args[3] + ") within " + l.args[4] +
+                                 " degrees, got " + std::to_string(degrees) + " degrees off");
+}
+
 CommandResult expectGrounded(Console& c, const CommandLine& l) {
     if (l.args.size() != 2 || (l.args[1] != "true" && l.args[1] != "false"))
         return CommandResult::bad("usage: expect grounded PATH true|false");
@@ -141,6 +167,7 @@ void registerDriveCommands(Console& c) {
     c.registerCommand("input", "input AXIS|KEY VALUE", inputCommand);
     c.registerExpectation("speed", "expect speed PATH >|< KMH", expectSpeed);
     c.registerExpectation("near", "expect near PATH X Y Z DIST", expectNear);
+    c.registerExpectation("facing", "expect facing PATH X Y Z DEGREES", expectFacing);
     c.registerExpectation("grounded", "expect grounded PATH true|false", expectGrounded);
 }
 

@@ -45,6 +45,8 @@ TEST_F(PlayerStatsTest, BrakeLightsLightOnThisCarOnly) {
     const Color before = b.myBody->sharedMaterial(1)->emissionColor();
     a.call("OnBrakeDown");
     EXPECT_EQ(a.myBody->sharedMaterial(1)->emissionColor(), Color::white());
+    // The prefab's material has no emission of its own: the light turns it on to be drawn.
+    EXPECT_TRUE(a.myBody->sharedMaterial(1)->emissionEnabled());
     EXPECT_EQ(b.myBody->sharedMaterial(1)->emissionColor(), before);
     a.call("OnBrakeUp");
     EXPECT_EQ(a.myBody->sharedMaterial(1)->emissionColor(), Color::black());

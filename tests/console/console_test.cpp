@@ -103,6 +103,30 @@ TEST_F(ConsoleTest, ExitCodesAndLineNumbers) {
     }
 }
 
+TEST_F(ConsoleTest, FacingComparesTheForwardWithTheWayToAPoint) {
+    ASSERT_EQ(run("load Room\n"), 0);
+    // Turned a quarter right, standing at (0, 0, 5): +Z now points along +X.
+    lamp->transform().setPositionAndRotation({0, 0, 5}, eulerDegrees({0, 90, 0}));
+    struct Case {
+        const char* line;
+        int code;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"expect facing Lamp 10 0 5 0.5", 0, ""},
+             Case{"expect facing Lamp 10 10 5 46", 0, ""},
+             Case{"expect facing Lamp 10 10 5 44", 1, "within 44 degrees, got 45"},
+             Case{"expect facing Lamp 0 0 20 80", 1, "got 90"},
+             Case{"expect facing Lamp -10 0 5 179", 1, "got 180"},
+             Case{"expect facing Lamp 0 0 5 180", 1, "stands on it"},
+             Case{"expect facing Lamp 1 2 3", 2, "usage: expect facing PATH X Y Z DEGREES"},
+             Case{"expect facing Lamp 1 nan 3 4", 2, "usage: expect facing"},
+         }) {
+        EXPECT_EQ(run(c.line), c.code) << c.line << ": " << out.str();
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.line << ": " << out.str();
+    }
+}
+
 TEST_F(ConsoleTest, CallsOperationsWithTypedArguments) {
     EXPECT_EQ(run("load Room\ncall Lamp TurnOn\nexpect active Bulb true\n"
                   "call Lamp SetLevel 7\ncall Lamp SetLabel \"two words\"  # comment\n"),

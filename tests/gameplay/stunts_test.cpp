@@ -87,6 +87,29 @@ TEST_F(StuntsTest, TimedAirPhasesPayTwoCoinsPerWholeSecondAboveOne) {
     }
 }
 
+TEST_F(StuntsTest, WholeSecondsOfFramesAreExactWhereverTheyStart) {
+    // Game time is not exact in a float: a second of 60 frames must still read
+    // 1 s, which pays nothing, and three seconds 6 coins, from any frame on.
+    struct Case {
+        int frames;
+        int coins;
+    };
+    for (int start = 0; start < 12; ++start) {
+        world.tick(1.0f / 60);
+        for (const Case c : {Case{60, 0}, Case{180, 6}, Case{179, 4}}) {
+            SCOPED_TRACE(::testing::Message() << c.frames << " frames from frame " << start);
+            const int before = coins();
+            gc->StartAirTimeCalculation();
+            for (int i = 0; i < c.frames; ++i) {
+                world.tick(1.0f / 60);
+                gc->UpdateAirTime();
+            }
+            gc->StopAirTimeCalculation();
+            EXPECT_EQ(coins() - before, c.coins);
+        }
+    }
+}
+
 TEST_F(StuntsTest, ReadoutAppearsAtTheThresholdWithTwoDecimalsRoundedHalfToEven) {
     startExact();
     gc->StartAirTimeCalculation();
@@ -212,6 +235,42 @@ TEST_F(StuntsTest, OnlyTheActivePlayerCarRightSideUpCountsAsAirborne) {
     player.transport({0, 6, 0}, Quat(1, 0, 0, 0), false);
     frames(2);
     EXPECT_TRUE(gc->isInAir);
+}
+
+TEST_F(StuntsTest, OneAxleOffTheGroundIsNotInTheAir) {
+    CarController& car = settledCar();
+    startExact();
+    gc->StartAirTimeCalculation();
+    airborneFor(2.5);
+    gc->StopAirTimeCalculation();
+    ASSERT_EQ(coins(), 4);
+
+    // A ledge 2 m up ending just past the car's middle: the front axle hangs
+    // over it, the rear one stands.
+    GameObject& ledge = world.createObject("Ledge");
+    ledge.transform().setPosition({0, 1, 20 - 4.1f});
+    ledge.addComponent<BoxCollider>().setSize({10, 2, 10});
+    car.transport({0, 2.05f, 20}, Quat(1, 0, 0, 0), false);
+    seconds(2);
+    ASSERT_TRUE(car.axles[0].airborne());
+    ASSERT_FALSE(car.axles[1].airborne());
+    EXPECT_FALSE(gc->isInAir);
+    EXPECT_FALSE(shown(gc->AirTimeTxtOBj));
+    EXPECT_EQ(coins(), 4) << "no phase, so no short hop paying the last jump again";
+}
+
+TEST_F(StuntsTest, NoseFirstLandingPaysTheJumpOnce) {
+    CarController& car = settledCar();
+    // Pitched nose down from 8 m: about 1.3 s up, the front axle down first.
+    car.transport({0, 8, 0}, eulerDegrees({12, 0, 0}), false);
+    bool staggered = false;
+    for (int i = 0; i < int(3 / kStep); ++i) {
+        frames(1);
+        staggered = staggered || (!car.axles[0].airborne() && car.axles[1].airborne());
+    }
+    ASSERT_TRUE(staggered) << "the front axle should land before the rear one";
+    EXPECT_FALSE(gc->isInAir);
+    EXPECT_EQ(coins(), 2);
 }
 
 TEST_F(StuntsTest, RampStandsTwentyAheadFacingTheCarForFiveSecondsWhileTheButtonIsLocked) {

@@ -5,6 +5,7 @@
 #include "character/CharStats.h"
 #include "content/prefabs/bike_prefab.h"
 #include "content/prefabs/helicopter_prefab.h"
+#include "levels/detectPlayer.h"
 #include "platform/bike.h"
 #include "platform/helicopter.h"
 #include "platform/rendering.h"
@@ -56,6 +57,7 @@ class SwitchingTest : public LevelsTest {
         carStats->getOutPos = Ref<Transform>(exit.transform());
         car->canControl = false;
         car->setEnabled(false);
+        prompt = &car->gameObject().addComponent<detectPlayer>();
         bike = &prefabs::spawnBike(world, "Bike", {20, 0, 0});
         heli = &prefabs::spawnHelicopter(world, "Heli", {-30, 0, 0});
         world.prefs().setInt(PrefKeys::NOS, 1);
@@ -74,6 +76,11 @@ class SwitchingTest : public LevelsTest {
         return std::string(gc->inCar ? "car" : "") + (gc->InBike ? "bike" : "") +
                (gc->InHeli ? "heli" : "");
     }
+    // The car's swap prompt: which car the player drives, and its effects.
+    std::string promptFlags() const {
+        return std::string(prompt->Equiped ? "equipped " : "") +
+               (prompt->IsRayCasting ? "raycasting " : "") + (prompt->camShake ? "shake" : "");
+    }
     // Start triggers, pickups, speed traps, parking point: all shown, all hidden, or mixed.
     std::string worldContent() const {
         int on = 0;
@@ -87,6 +94,7 @@ class SwitchingTest : public LevelsTest {
     }
 
     GameObject* character = nullptr;
+    detectPlayer* prompt = nullptr;
     CharStats* stats = nullptr;
     CarController* car = nullptr;
     PlayerStats* carStats = nullptr;
@@ -113,6 +121,7 @@ TEST_F(SwitchingTest, GettingIntoTheTouchedCarAndOutAgain) {
     EXPECT_TRUE(shown(carStats->EngineSound));
     EXPECT_FALSE(shown(carStats->BlueEnterZone));
     EXPECT_TRUE(carStats->camShake && carStats->IsRayCasting);
+    EXPECT_EQ(promptFlags(), "equipped raycasting shake");
     EXPECT_EQ(gc->Camera->distance, 9);
     EXPECT_EQ(waypoints.playerCamera.get(), gc->CarCam.get());
     EXPECT_EQ(waypoints.player.get(), &car->transform());
@@ -132,6 +141,8 @@ TEST_F(SwitchingTest, GettingIntoTheTouchedCarAndOutAgain) {
     EXPECT_LT(glm::distance(character->transform().position(), carStats->getOutPos->position()),
               0.01f);
     EXPECT_FALSE(car->canControl || car->enabled() || carStats->enabled());
+    EXPECT_FALSE(carStats->camShake || carStats->IsRayCasting);
+    EXPECT_EQ(promptFlags(), "");
     EXPECT_FALSE(VehicleSceneManager::of(world).playerRegistered());
     EXPECT_FALSE(shown(carStats->EngineSound));
     EXPECT_TRUE(shown(carStats->BlueEnterZone));

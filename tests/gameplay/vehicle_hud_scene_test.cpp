@@ -10,6 +10,7 @@
 #include "gameplay/GameController.h"
 #include "platform/engine.h"
 #include "platform/minimap.h"
+#include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
@@ -72,17 +73,43 @@ TEST_F(VehicleHudSceneTest, DrivingButtonsAreTouchControlsTheReaderReads) {
     EXPECT_LT(reader->throttle->pedal(), 0.1f);
 }
 
+TEST_F(VehicleHudSceneTest, ThrottleLetGoDuringANitroStaysDownUntilTheNitroEnds) {
+    world.prefs().setInt("NOS", 1);
+    TouchButtonController* gas = control("RaceBtn");
+    TouchButtonController* nitro = control("NosBtn");
+    ASSERT_TRUE(gas && nitro && gas->button && nitro->button);
+    gas->button->pointerDown();
+    ASSERT_TRUE(nitro->button->click());
+    ASSERT_TRUE(nitro->isPressing);
+    gas->button->pointerUp();
+    EXPECT_TRUE(gas->isPressing) << "the running nitro keeps the throttle down";
+    // Drained, the nitro lets go of both; a finger lifted then lets go at once.
+    nitro->NosFill->setFillAmount(0.1f);
+    nitro->NosFill->gameObject().getComponent<NitroGauge>()->setEnabled(false);
+    frames(1);
+    EXPECT_FALSE(nitro->isPressing);
+    EXPECT_FALSE(gas->isPressing);
+    gas->button->pointerDown();
+    gas->button->pointerUp();
+    EXPECT_FALSE(gas->isPressing);
+}
+
 TEST_F(VehicleHudSceneTest, BrakeButtonLightsTheDrivenCarsBrakeLights) {
     GameController* gc = GameController::instance;
     ASSERT_TRUE(gc && gc->players[0]);
     auto* stats = gc->players[0]->getComponent<PlayerStats>();
     ASSERT_TRUE(stats && stats->myBody);
+    // The window draws a mesh with its first material: the light must be that one.
+    ASSERT_EQ(stats->BrakLightIndex, 0);
+    EXPECT_EQ(stats->myBody->gameObject().name, "TailLights");
     Button* brake = control("BrakeBtn")->button.get();
     ASSERT_TRUE(brake);
     brake->pointerDown();
-    EXPECT_EQ(stats->myBody->material(1)->emissionColor(), Color::white());
+    const MaterialPtr light = stats->myBody->material(0);
+    EXPECT_TRUE(light->emissionEnabled());
+    EXPECT_EQ(light->emissionColor(), Color::white());
     brake->pointerUp();
-    EXPECT_EQ(stats->myBody->material(1)->emissionColor(), Color::black());
+    EXPECT_EQ(light->emissionColor(), Color::black());
 }
 
 TEST_F(VehicleHudSceneTest, CarConditionPanelsReachTheHealthManager) {
@@ -90,6 +117,9 @@ TEST_F(VehicleHudSceneTest, CarConditionPanelsReachTheHealthManager) {
     ASSERT_TRUE(health);
     ASSERT_TRUE(health->HealthBarFiller && health->RepairPanel && health->failPanel);
     EXPECT_EQ(health->HealthBarFiller->type, ImageType::Filled);
+    // On the car HUD: a car's health means nothing to the player on foot.
+    EXPECT_EQ(health->HealthBarFiller->gameObject().path(),
+              "Hud/MyCanvas/HealthBar/HealthBarFiller");
     EXPECT_EQ(health->RepairPanel->name, "RepairPanel");
     EXPECT_EQ(health->failPanel->name, "failPanel");
     EXPECT_FALSE(health->RepairPanel->activeSelf() || health->failPanel->activeSelf());

@@ -90,7 +90,9 @@ TEST_F(SceneCollect, CamerasCullByFrustumLayerDistanceAndMask) {
     box("PastFar", {0, 0, 400});
     camera.layerCullDistances[3] = 100;
     camera.cullingMask = ~(1u << 5);
-    EXPECT_EQ(seen(), (Names{"Ahead", "NearOnLayer3"}));
+    // A ground piece whose middle lies past the far plane but whose near edge is in reach.
+    box("Field", {0, 0, 500}).size = {600, 0, 600};
+    EXPECT_EQ(seen(), (Names{"Ahead", "NearOnLayer3", "Field"}));
 }
 
 TEST_F(SceneCollect, MatricesCarryTheSizeAndTheHierarchy) {

@@ -23,7 +23,7 @@ TEST_F(WindowSettingsFile, ReadsEveryField) {
     std::string problems;
     const WindowSettings s = load(
         R"({"fullscreen": true, "width": 1600, "height": 900, "vsync": false,
-            "pauseOnFocusLoss": true})",
+            "pauseOnFocusLoss": true, "alwaysShowControls": true})",
         &problems);
     EXPECT_EQ(problems, "");
     EXPECT_TRUE(s.fullscreen);
@@ -31,6 +31,7 @@ TEST_F(WindowSettingsFile, ReadsEveryField) {
     EXPECT_EQ(s.height, 900);
     EXPECT_FALSE(s.vsync);
     EXPECT_EQ(s.pauseOnFocusLoss, true);
+    EXPECT_TRUE(s.alwaysShowControls);
 }
 
 TEST_F(WindowSettingsFile, RejectedPartsAreReportedAndKeepTheirDefaults) {
@@ -47,6 +48,7 @@ TEST_F(WindowSettingsFile, RejectedPartsAreReportedAndKeepTheirDefaults) {
         {R"({"width": "1280"})", "width: expected a whole number"},
         {R"({"fullscreen": 1})", "fullscreen: expected true or false"},
         {R"({"pauseOnFocusLoss": "yes"})", "pauseOnFocusLoss: expected true or false"},
+        {R"({"alwaysShowControls": "on"})", "alwaysShowControls: expected true or false"},
     };
     const WindowSettings defaults;
     for (const Case& c : cases) {
@@ -60,6 +62,7 @@ TEST_F(WindowSettingsFile, RejectedPartsAreReportedAndKeepTheirDefaults) {
         EXPECT_EQ(s.height, defaults.height) << c.text;
         EXPECT_EQ(s.fullscreen, defaults.fullscreen) << c.text;
         EXPECT_FALSE(s.pauseOnFocusLoss.has_value()) << c.text;
+        EXPECT_FALSE(s.alwaysShowControls) << c.text;
     }
 }
 
@@ -82,12 +85,14 @@ TEST_F(WindowSettingsFile, SavedSettingsReadBackTheSame) {
     s.width = 800;
     s.height = 600;
     s.pauseOnFocusLoss = false;
+    s.alwaysShowControls = true;
     ASSERT_TRUE(saveWindowSettings(file, s));
     const WindowSettings back = loadWindowSettings(file);
     EXPECT_EQ(back.fullscreen, true);
     EXPECT_EQ(back.width, 800);
     EXPECT_EQ(back.height, 600);
     EXPECT_EQ(back.pauseOnFocusLoss, false);
+    EXPECT_TRUE(back.alwaysShowControls);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 }
 
