@@ -202,9 +202,11 @@ void SceneRenderer::render(const World& world, int width, int height,
     labels_.clear();
     // Capsule sizes come and go; cleared between frames, as batches point at them.
     if (capsules_.size() > 256) capsules_.clear();
-    const SceneFrame frame = collectScene(world, poses);
+    collectScene(world, poses, scene_);
+    const SceneFrame& frame = scene_;
 
-    std::vector<const Camera*> cameras = frame.cameras;
+    std::vector<const Camera*>& cameras = cameras_;
+    cameras = frame.cameras;
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
@@ -436,7 +438,8 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     std::vector<Entry>& blended = blended_;
     opaque.clear();
     blended.clear();
-    for (const DrawItem* i : visibleItems(frame, view)) {
+    visibleItems(frame, view, visible_);
+    for (const DrawItem* i : visible_) {
         const Vec3 d = i->center - view.position;
         const Entry e{i, cutoutTextures_.count(mainTextureOf(*i)) > 0, glm::dot(d, d)};
         (transparent(*i) ? blended : opaque).push_back(e);

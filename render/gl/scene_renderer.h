@@ -141,7 +141,10 @@ class SceneRenderer final : public TextureLookup {
         GLsizei count = 0;
         std::size_t first = 0;  // into instances_
     };
-    // Per view, kept between frames so a frame allocates nothing once warm.
+    // Kept between frames so a frame allocates nothing once warm.
+    SceneFrame scene_;
+    std::vector<const Camera*> cameras_;
+    std::vector<const DrawItem*> visible_;
     std::vector<Entry> opaque_, blended_;
     std::vector<Batch> batches_;
     std::vector<std::pair<std::uint32_t, const DrawItem*>> batched_;  // batch, item
