@@ -1,14 +1,20 @@
 #pragma once
 // Draws what the world's renderers, cameras and lights hold.
 //
-// Each frame: cameras that draw into a named texture ("minimap") first, then
-// the screen's cameras from the lowest depth up, each into its viewport and
-// clearing as it says. Opaque surfaces go front to back, transparent ones
-// (colour alpha below 1) after them, back to front within their sorting
-// order. The first directional light lights the scene; it casts shadows when
-// it asks for them and the quality preset is "High". Programs are compiled
-// per combination of features a surface uses (shaders.h), and models only a
-// few pixels across are drawn as one box.
+// Each frame: cameras that draw into a named texture ("minimap") first, every
+// other frame, then the screen's cameras from the lowest depth up, each into
+// its viewport and clearing as it says. Opaque surfaces go front to back,
+// transparent ones (colour alpha below 1) after them, back to front within
+// their sorting order. The first directional light lights the scene; it casts
+// shadows when it asks for them and the quality preset is "High". Programs are
+// compiled per combination of features a surface uses (shaders.h), and models
+// only a few pixels across are drawn as one box.
+//
+// A software renderer pays for every draw call on the thread that makes it,
+// while its raster threads wait: opaque meshes that share mesh, program,
+// textures and winding are one instanced draw, ordered by their nearest item
+// (every item still passes culling and picks its own level of detail each
+// frame, so nothing goes stale when objects move or change).
 #include <cstdint>
 #include <map>
 #include <memory>
