@@ -5,6 +5,7 @@
 #include "ads/MaxSDK_Handler.h"
 #include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
+#include "frontend/PlayerCarStatus.h"
 #include "frontend/SoundManager.h"
 #include "gameplay/GameController.h"
 #include "platform/analytics.h"
@@ -14,6 +15,7 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "rewards/AutoAdWithSpin.h"
 
 namespace cc {
 
@@ -115,13 +117,19 @@ void CharStats::touchCar(PlayerStats& car) {
     OutPos = Ref<PlayerStats>(car);
     if (auto* controller = car.gameObject().getComponent<CarController>())
         VehicleSceneManager::of(world()).setActivePlayerVehicle(controller);
+    PlayerCarStatus* status = CarStatus.get();
     // A mission car is always offered, locked or not.
-    if (car.MissionCar || !car.Lock) {
+    if (car.MissionCar || !isCarLocked(car)) {
+        if (status) status->setEnabled(false);
         show(UnlockPanel, false);
         showOnly(EnterBtn);
         return;
     }
     showOnly(Ref<GameObject>());
+    if (status) {
+        status->setEnabled(true);
+        status->GetPlayerInfo();
+    }
     show(UnlockPanel, true);
 }
 
@@ -138,7 +146,15 @@ void CharStats::OnTriggerExit(Collider& other) {
     if (contacts_.empty() || !touched_->activeInHierarchy()) Forget();
 }
 
+bool CharStats::isCarLocked(const PlayerStats& car) const {
+    // Placed free in the world, or freed here by a video: not locked.
+    if (!car.Lock) return false;
+    if (const PlayerCarStatus* status = CarStatus.get()) return status->isLocked(car.Car_Id);
+    return true;
+}
+
 void CharStats::Forget() {
+    if (PlayerCarStatus* status = CarStatus.get()) status->setEnabled(false);
     touched_ = Ref<GameObject>();
     contacts_.clear();
     show(EnterBtn, false);
@@ -158,7 +174,8 @@ void CharStats::CarBuyBack() {
 }
 
 void CharStats::TimerResetOnBuy() {
-    // Pending: the free-spin countdown (AutoAdWithSpin) comes with the gameplay offers.
+    if (AutoAdWithSpin* offers = AutoAdWithSpin::instance; offers && !offers->SpinTimerIsRuning)
+        offers->SpinTimerIsRuning = true;
 }
 
 void CharStats::UnlockThroughAD() {
@@ -176,9 +193,9 @@ void CharStats::UnlockAD() {
     world().analytics().logEvent("Car_Unlock_Through_Ad");
 }
 
-void CharStats::petMissionChecks(int) {
-    // Pending: the pet side missions (PetOne 6, PetTWO 3, PetTHREE 1) come with
-    // GameController's side missions.
+void CharStats::petMissionChecks(int id) {
+    // The pet missions (PetOne 6, PetTWO 3, PetTHREE 1) check their flags and ids.
+    if (GameController* gc = GameController::instance) gc->missionPetGranted(id);
 }
 
 void CharStats::grantPet(int id, bool fromWorld) {
@@ -255,6 +272,7 @@ void CharStats::fields(FieldVisitor& f) {
     f("BikeCon", BikeCon);
     f("HeliCopter", HeliCopter);
     f("UnlockPanel", UnlockPanel);
+    f("CarStatus", CarStatus);
     f("pHONE", pHONE);
     f("PetName", PetName);
     f("_Name", _Name);

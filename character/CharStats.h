@@ -22,6 +22,7 @@ class BikeController;
 class CarController;
 class HelicopterController;
 class MaxSDK_Handler;
+class PlayerCarStatus;
 class PlayerStats;
 class Text;
 class VehicleCamera;
@@ -50,8 +51,9 @@ class CharStats final : public Behaviour {
     Ref<BikeController> BikeCon;           // the bike touched
     Ref<HelicopterController> HeliCopter;  // the helicopter touched
     Ref<GameObject> UnlockPanel;
-    // CarStatus (PlayerCarStatus) comes with the garage's unlock panel; until then a
-    // car is locked when its record says so (PlayerStats::Lock).
+    // The unlock panel's behaviour: a car is locked when the garage has not
+    // unlocked its vehicle and the world has not freed it (PlayerStats::Lock).
+    Ref<PlayerCarStatus> CarStatus;
     Ref<GameObject> pHONE;
     Ref<GameObject> PetName;
     Ref<Text> _Name;
@@ -88,6 +90,7 @@ class CharStats final : public Behaviour {
 
   private:
     void touchCar(PlayerStats& car);
+    bool isCarLocked(const PlayerStats& car) const;
     void showOnly(const Ref<GameObject>& button);
     void grantPet(int id, bool fromWorld);
     void petMissionChecks(int id);

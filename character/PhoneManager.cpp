@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
+#include "rewards/AutoAdWithSpin.h"
 
 namespace cc {
 
@@ -201,11 +202,7 @@ void PhoneManager::DisableWannaWatch() {
     if (Transform* point = transformToInstantiateProduct.get())
         if (Transform* body = realPlayer.get(); body && point != body && point->parent() != body)
             point->setParent(body, true);
-    // Silent while missing: the gameplay offers (AutoAdWithSpin) will provide AfterAd.
-    if (GameObject* offers = world().resolve("AutoAdWithSpin"))
-        for (const auto& c : offers->components())
-            if (Behaviour* b = c->asBehaviour(); b && b->operations().find("AfterAd"))
-                b->call("AfterAd");
+    if (AutoAdWithSpin* offers = AutoAdWithSpin::instance) offers->AfterAd();
 }
 
 void PhoneManager::OpenPhone() {

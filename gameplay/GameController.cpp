@@ -17,6 +17,7 @@
 #include "platform/vehicle.h"
 #include "profile/PrefKeys.h"
 #include "profile/SaveData.h"
+#include "rewards/AutoAdWithSpin.h"
 
 namespace cc {
 
@@ -77,7 +78,7 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-    // The speed missions are checked here once they exist.
+    checkSpeedMissions();
 }
 
 bool GameController::callIfPresent(std::string_view operation, const OperationArg& arg,
@@ -355,11 +356,7 @@ void GameController::doubleTheReward() {
     data.setCoins(data.Coins() + reward / 2);
     show(Game_Elements.doubleRewardBtn, false);
     show(Game_Elements.LevelComplete, false);
-    // Silent while missing: the spin-wheel offer will provide MissionBack.
-    if (GameObject* offers = world().resolve("AutoAdWithSpin"))
-        for (const auto& c : offers->components())
-            if (Behaviour* b = c->asBehaviour(); b && b->operations().find("MissionBack"))
-                b->call("MissionBack");
+    if (AutoAdWithSpin* offers = AutoAdWithSpin::instance) offers->MissionBack();
 }
 
 void GameController::doubleTheRewardPark() {

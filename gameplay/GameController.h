@@ -4,9 +4,8 @@
 // dialogs, the level reward and its video increase, pause, and the ways out
 // of the scene. Reached through `instance`.
 //
-// Operations of later features that this flow calls (MissionBack of
-// AutoAdWithSpin) run when some behaviour offers them and are skipped
-// otherwise; each such call says which feature will provide it.
+// Side missions (GameController_Missions.cpp): twenty kinds of one shape,
+// their differences in gameplay/MissionKinds.h; offered by AutoAdWithSpin.
 //
 // Switching bodies (GameController_Vehicles.cpp): on foot, in a car, on the
 // bike or in the helicopter, with the cameras, HUDs, minimap, traffic and
@@ -41,6 +40,9 @@ class HudWaypointSystem;
 class Transform;
 class Image;
 class Text;
+class PlayerStats;
+struct MissionKind;
+enum class MissionId;
 class UIParticleBurst;
 class ScoreManager;
 
@@ -258,6 +260,57 @@ class GameController final : public Behaviour {
     void CaptureOKAD();
     void CaptureOK();
 
+    // ---- side missions (GameController_Missions.cpp; the kinds in MissionKinds.h) ----
+    // Offered by AutoAdWithSpin's calls and the toy-car offer zones; each kind's
+    // flag says it runs, alongside PlayingMission. Timing and reward: levels[0].
+    Ref<GameObject> MissionStatObj;     // status box of the collect and speed missions
+    Ref<GameObject> MissionStatfUEL;    // its pickup icon (collect missions)
+    Ref<GameObject> MissionStatObjCar;  // status box of the wanted-car missions
+    Ref<GameObject> MissionStatObjPET;  // status box of the pet missions
+    Ref<Text> MissionTarget;            // "0/3", "150 KM/H"
+    Ref<Image> TargetImage, TargetImagePeT, TargetImageFuel;
+    // Sprites: 0-4 the wanted cars, 5-7 the pets, 8 cash and fuel, 10 nitro.
+    std::vector<std::string> MissiionCarImages;
+    int NosCollected = 0, CASHCollected = 0, GASCollected = 0;
+    bool NosCollectMissionStar = false, CASGCollectMissionStar = false,
+         GASCollectMissionStar = false;
+    bool SPEEDONEMissionStar = false, SPEEDtwoMissionStar = false, SPEEDthreeMissionStar = false;
+    bool SpeedOneTime = false, SpeedtwoTime = false, SpeedthreeTime = false;  // never cleared
+    bool SecificCar = false, SecificCarTwo = false, SecificCarTHREE = false, SecificCarFOUR = false,
+         SecificCarFIVE = false;
+    bool PetOne = false, PetTWO = false, PetTHREE = false;
+    bool DriveOne = false, DriveTwo = false, DriveThree = false, DriveFour = false;
+    std::vector<Ref<GameObject>> LevelsDrive;  // destinations of the drive missions
+    std::vector<Ref<Transform>> LevelDriveSp;  // their start points
+    int Generic = 0;                           // the toy car of the running or offered mission
+    std::vector<Ref<GameObject>> ObjectivePanelSaveCar;  // toy-car offers, one per toy car
+    std::vector<Ref<GameObject>> LevelsDriveSaveCars;    // the toy cars waiting
+    std::vector<Ref<Transform>> LevelCarSaveSp;          // where the player's vehicle is put
+    std::vector<Ref<GameObject>> MisionDes;              // route to each toy car
+    std::vector<Ref<GameObject>> ToyCarSaveHud;          // delivery points, by Car_Id - 200
+    std::vector<std::string> ToyCarSprites;
+    Ref<Image> CarSwapImage;  // the toy car to deliver
+    Ref<GameObject> EnterBtn;
+    static constexpr float kBrakeDrag = 10;  // a finished drive stops the car
+    static constexpr float kNormalDrag = 0.01f;
+    void SaveCarHud();
+    void SaveCarsReset();
+    void NormalDrag();
+    // The family's shape; the operations of the kinds' table call these.
+    void acceptMission(const MissionKind& kind, int toyCar = -1);
+    void startMission(const MissionKind& kind);
+    void releaseMission(const MissionKind& kind);
+    void missionPickup(const MissionKind& kind);  // what a pickup does for its mission
+    void missionProgress(const MissionKind& kind);
+    void completeMission(const MissionKind& kind);
+    void declineMission(const MissionKind& kind, int toyCar = -1);
+    void afterDeclineMission(const MissionKind& kind);
+    bool missionRunning(MissionId id) const;
+    // Hooks of the enter flow, the pet grant and the drive destination.
+    void missionCarEntered(const PlayerStats& car);
+    void missionPetGranted(int petId);
+    void driveDestinationReached();
+    static const OperationTable& missionOperations();
     // Read by the speed traps and switched by the body in use: the capture
     // flash, the coin label and burst of a trap's reward, and drift scoring.
     Ref<GameObject> ScreenShotFlash;
@@ -307,6 +360,11 @@ class GameController final : public Behaviour {
     void holdActiveVehicle(bool hold);
     // The active player vehicle to the record's spawn point.
     void moveActiveVehicleTo(const Level_Data& record);
+    // Missions: the kind's offer panel, the speed check of every frame, the fields.
+    GameObject* missionOfferPanel(const MissionKind& kind) const;
+    void checkSpeedMissions();
+    void missionFields(FieldVisitor& f);
+    void completeToyCarMission();
 };
 
 }  // namespace cc

@@ -188,8 +188,8 @@ void GameController::EnterAfterAd() {
 
     show(Retry_Cam, true);
     showWorldContent(true);
+    if (stats) missionCarEntered(*stats);
     if (PhoneManager* phone = PhoneManager::instance) phone->PlayerSet();
-    // Pending: the specific-car and toy-car mission hooks.
 }
 
 void GameController::ExitCar() {

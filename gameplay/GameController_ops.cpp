@@ -41,7 +41,8 @@ Operation speedPanel(std::string name, void (GameController::*fn)(int, int)) {
 
 const OperationTable& GameController::operations() const {
     using GC = GameController;
-    static const OperationTable table{
+    // The side missions' operations come from their kinds' table.
+    static const OperationTable table({
         // With no argument record 0 of `levels`; with an index that level.
         Operation{"ActiveLevel",
                   [](Behaviour& b, const OperationArg& arg) -> std::string {
@@ -129,7 +130,7 @@ const OperationTable& GameController::operations() const {
         speedPanel("CaptureSlowSpeedShow", &GC::CaptureSlowSpeedShow),
         op("CaptureOKAD", &GC::CaptureOKAD),
         op("CaptureOK", &GC::CaptureOK),
-    };
+    }, &missionOperations());
     return table;
 }
 
@@ -208,7 +209,6 @@ void GameController::fields(FieldVisitor& f) {
     f("volumeSlider", volumeSlider);
     f("isTimerEnabled", isTimerEnabled);
     f("PlayingMission", PlayingMission);
-    f("ToyOne", ToyOne);
     f("TimerPaused", TimerPaused);
     f("LevelTime", LevelTime);
     f("Env", Env);
@@ -289,6 +289,7 @@ void GameController::fields(FieldVisitor& f) {
     f("SlowSpeedBar", SlowSpeedBar);
     f("CapSlowSpeed", CapSlowSpeed);
     f("Req", Req);
+    missionFields(f);
     f("ScreenShotFlash", ScreenShotFlash);
     f("CoinAnimatnTxt", CoinAnimatnTxt);
     f("Cashparticle", Cashparticle);

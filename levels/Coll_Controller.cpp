@@ -120,8 +120,7 @@ void Coll_Controller::collected(PickupKind kind) {
     const bool* running = fieldOf<bool>(*gc, k.missionFlag);
     if (!running || !*running) return;
     if (int* count = fieldOf<int>(*gc, k.missionCount)) ++*count;
-    // Pending: the collect missions add this step.
-    gc->callIfPresent(k.missionProgress, {}, GameController::IfMissing::Skip);
+    gc->callIfPresent(k.missionProgress);
 }
 
 void Coll_Controller::offerClosed(PickupKind kind) {

@@ -7,8 +7,8 @@ namespace cc {
 
 void DriveLevelComplete::OnTriggerEnter(Collider& other) {
     if (!levels::taggedAs(other, "Player") || !GameController::instance) return;
-    // GameController's DriveOne..DriveFour are read here, each calling its
-    // Drive<N>MissionComplete, once the drive missions exist.
+    // Drive one to four, each whose flag is set.
+    GameController::instance->driveDestinationReached();
 }
 
 }  // namespace cc

@@ -4,6 +4,7 @@
 
 #include "character/PlayerStats.h"
 #include "gameplay/GameController.h"
+#include "gameplay/MissionKinds.h"
 #include "levels/current_car.h"
 #include "levels/level_helpers.h"
 #include "platform/log.h"
@@ -22,8 +23,7 @@ void SpecialCarComplete::OnTriggerEnter(Collider& other) {
     GameController* gc = GameController::instance;
     if (!gc) return;
     gc->ExitAfterAd();
-    // The toy-car side mission adds ToyCarMissionComplete.
-    gc->callIfPresent("ToyCarMissionComplete", {}, GameController::IfMissing::Skip);
+    gc->missionProgress(missionKind(MissionId::ToyCar));
 }
 
 }  // namespace cc

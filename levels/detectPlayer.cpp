@@ -4,6 +4,7 @@
 #include "character/HealthManager.h"
 #include "character/PhoneManager.h"
 #include "character/PlayerStats.h"
+#include "frontend/PlayerCarStatus.h"
 #include "gameplay/GameController.h"
 #include "levels/level_helpers.h"
 #include "platform/analytics.h"
@@ -30,9 +31,11 @@ bool detectPlayer::mayOffer(const detectPlayer& other) const {
     if (gc && (gc->ToyOne || gc->PlayingMission)) return false;
     const PlayerStats* stats = playerStats.get();
     if (stats && stats->MissionCar) return true;
-    // The in-world unlock panel's list (PlayerCarStatus) will hold the garage
-    // lock by Car_Id; the car's own Lock flag is what the world unlock clears.
-    return !(stats && stats->Lock);
+    // Locked: not unlocked in the garage (the in-world panel's list, by
+    // Car_Id) and not freed in the world (the car's own Lock flag).
+    if (!stats || !stats->Lock) return true;
+    const PlayerCarStatus* status = PlayerCarStatus::instance;
+    return status && !status->isLocked(stats->Car_Id);
 }
 
 void detectPlayer::OnTriggerStay(Collider& other) {

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-20}
-targets=(console levels players placements pickups phone_vehicles ads_config prefs bus_stops)
+targets=(console levels players placements missions pickups phone_vehicles ads_config prefs bus_stops garage)
 
 # libFuzzer comes with Debian's clang (scripts/deps.sh installs it); without a clang that
 # can link it, the same targets run under the seeded mutation driver, built with g++.

@@ -3,6 +3,7 @@
 // the fortune wheel's panel.
 #include <fmt/format.h>
 
+#include "content/frontend/fortune_wheel_ui.h"
 #include "content/frontend/frontend_scenes.h"
 #include "content/frontend/frontend_ui.h"
 #include "content/prefabs/services_prefab.h"
@@ -238,20 +239,13 @@ void dailyReward(World& w, GameObject& canvas, MainMenu& menu, GameObject& fakeL
     menu.DailyReward = Ref<GameObject>(panel);
 }
 
-// The fortune wheel's screen. The wheel itself is built into this panel by its own builder.
+// The fortune wheel's screen; its close button leaves through the menu, which remembers it.
 GameObject& wheelScreen(World& w, MainMenu& menu) {
-    GameObject& root = w.createObject("Fwheel");
-    root.addComponent<Canvas>().sortingOrder = 10;
-    GameObject& back = card(w, "Background", root, {0, 0, 1920, 1080}, kBackdrop, false);
-    text(w, "Title", back, {0, 60, 1920, 120}, "<b>FORTUNE WHEEL</b>", 84, TextAnchor::MiddleCenter,
-         kAccent);
-    GameObject& wheel = card(w, "FortuneWheel", back, {660, 220, 600, 600}, kCard);
-    text(w, "Hint", wheel, {0, 0, 600, 600}, "SPIN TO WIN", 44);
-    // The wheel's close button (its BackBtn) leaves through the menu, which remembers it.
-    button(w, "BackBtn", back, {760, 900, 400, 100}, "<b>BACK</b>", &menu, "SpinOff", {}, kAccent,
-           kDarkText);
-    root.setActive(false);
-    return root;
+    FortuneWheelOptions options;
+    options.name = "Fwheel";
+    options.closeTarget = &menu;
+    options.closeOperation = "SpinOff";
+    return *buildFortuneWheel(w, options).root;
 }
 
 void loadingScreen(World& w, MainMenu& menu) {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "content/gameplay/missions_catalogue.h"
 #include "platform/vehicle.h"
 #include "runtime/content_dir.h"
 #include "runtime/json_reader.h"
@@ -368,6 +369,11 @@ std::optional<GameplayCatalogue> loadGameplayCatalogue(const std::filesystem::pa
     auto placementsText = readSettingsFile(placementsFile, error);
     if (!placementsText || !parsePlacements(*placementsText, placementsFile.string(),
                                             c.players.size(), c.placements, error))
+        return std::nullopt;
+    const auto missionsFile = dir / "missions.json";
+    auto missionsText = readSettingsFile(missionsFile, error);
+    if (!missionsText || !parseMissions(*missionsText, missionsFile.string(), c.players.size(),
+                                        c.missions, error))
         return std::nullopt;
     const auto busStopsFile = dir / "bus_stops.json";
     auto busStopsText = readSettingsFile(busStopsFile, error);

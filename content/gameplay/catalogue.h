@@ -14,6 +14,7 @@
 #include "content/gameplay/pickups_catalogue.h"
 #include "content/gameplay/phone_vehicles.h"
 #include "content/prefabs/car_prefab.h"
+#include "frontend/PlayerAttributes.h"
 #include "platform/engine.h"
 
 namespace cc {
@@ -88,6 +89,30 @@ struct Placements {
     std::vector<std::string> petNames;  // by pet id, shown when the pet is granted
 };
 
+// content/data/missions.json: where the side missions' things wait, in the
+// order of their kinds (gameplay/MissionKinds.h). Read by parseMissions
+// (content/gameplay/missions_catalogue.h).
+struct WantedCarEntry {
+    int vehicle = 0;  // the garage vehicle it is built and painted as
+    GroundPose pose;
+};
+struct ToyCarEntry {
+    int vehicle = 0;
+    GroundPose pose;            // where it waits for the mission
+    GroundPose playerAt;        // where the player's vehicle is put at the start
+    Vec2 delivery{0.0f};        // its delivery point
+    GroundPose parked;          // where it stands once delivered
+    Vec2 offer{0.0f};           // the zone that offers the mission
+};
+struct MissionPlacements {
+    float offerSeconds = 40;  // the offer countdown's first run
+    std::vector<WantedCarEntry> wantedCars;  // one per wanted-car kind
+    std::vector<GroundPose> pets;            // one per pet kind, unless placements.json has it
+    std::vector<GroundPose> driveStarts;
+    std::vector<Vec2> driveDestinations;     // one per drive kind
+    std::vector<ToyCarEntry> toyCars;        // Car_Id 200 + index
+};
+
 struct GameplayCatalogue {
     std::vector<VehicleEntry> players;
     int playableLevels = 1;
@@ -96,9 +121,12 @@ struct GameplayCatalogue {
     std::vector<StartZoneEntry> startZones;
     std::vector<WaterEntry> water;
     Placements placements;
+    MissionPlacements missions;
     BusStopsCatalogue busStops;  // content/data/bus_stops.json
     PickupPlacements pickups;    // content/data/pickups.json
     PhoneVehicles phone;         // content/data/phone_vehicles.json
+    // content/data/garage.json: each vehicle's unlock terms and stats, in garage order.
+    std::vector<PlayerAttributes> garage;
 };
 
 // `source` names the text in errors.

@@ -3,14 +3,18 @@
 #include <memory>
 
 #include "ads/MaxSDK_Handler.h"
+#include "character/CharStats.h"
 #include "character/PlayerStats.h"
 #include "content/gameplay/bus_stops.h"
 #include "content/gameplay/car_record.h"
+#include "content/gameplay/car_status_ui.h"
 #include "content/gameplay/gameplay_navmesh.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/gameplay/level_objects.h"
 #include "content/gameplay/switching_ui.h"
 #include "content/gameplay/minimap_ui.h"
+#include "content/gameplay/missions_ui.h"
+#include "content/gameplay/missions_world.h"
 #include "content/gameplay/parked_cars.h"
 #include "content/gameplay/pet_companions.h"
 #include "content/gameplay/phone_ui.h"
@@ -125,6 +129,10 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     view.layerCullDistances[size_t(kStreetPropsLayer)] = 180;
     gc.Rcc_cam = Ref<GameObject>(chase.gameObject());
     buildSwitchingUi(w, gc);
+    if (GameObject* who = gc.CharPlayer.get())
+        if (auto* stats = who->getComponent<CharStats>()) buildCarStatusPanel(w, c, *stats, gc);
+    buildGameplayWheel(w);
+    buildGraphicsByMemory(w, gc, sun);
     buildPickups(w, c.pickups, gc, *ui.hud, *ui.dialogs);
     buildPhone(w, c.phone, c.placements.petNames, gc, *ui.hud);
 
@@ -136,6 +144,10 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     buildCompanions(w, c.placements, gc);
     buildBusStops(w, c.busStops);
     buildGameplayNavMesh(w);
+    // The side missions and the offers: after the pets, their companions and the enter
+    // button they use.
+    buildMissionWorld(w, c, gc, chase);
+    buildMissionUi(w, c, ui, gc);
     buildMinimap(w, *ui.hud, gc, rides);
     // The controller switches the rides' follow cameras on and off.
     if (rides.bikeCamera) {

@@ -192,33 +192,7 @@ void offerPanels(World& w, GameObject& dialogs, GameController& gc) {
     wood.transform().find("NoBtn")->gameObject().getComponent<Button>()->onClick.addListener(
         gc, "DeclineMissionWoodRamp");
 
-    // Side-mission offers; their buttons arrive with the missions.
-    struct Offer {
-        Ref<GameObject>* field;
-        const char* name;
-        const char* title;
-    };
-    const Offer offers[] = {
-        {&d.objectivePanel_NosCollect, "objectivePanel_NosCollect", "Collect the nitro"},
-        {&d.objectivePanel_CASHCollect, "objectivePanel_CASHCollect", "Collect the cash"},
-        {&d.objectivePanel_GASCollect, "objectivePanel_GASCollect", "Collect the fuel"},
-        {&d.objectivePanel_SPEEDONE, "objectivePanel_SPEEDONE", "Reach 150 km/h"},
-        {&d.objectivePanel_SPEEDTWO, "objectivePanel_SPEEDTWO", "Reach 200 km/h"},
-        {&d.objectivePanel_SPEEDTHREE, "objectivePanel_SPEEDTHREE", "Reach 250 km/h"},
-        {&d.objPanel_Specific_Car_One, "objPanel_Specific_Car_One", "Drive the special car"},
-        {&d.objPanel_Specific_Car_Two, "objPanel_Specific_Car_Two", "Drive the special car"},
-        {&d.objPanel_Specific_Car_THREE, "objPanel_Specific_Car_THREE", "Drive the special car"},
-        {&d.objPanel_Specific_Car_Four, "objPanel_Specific_Car_Four", "Drive the special car"},
-        {&d.objPanel_Specific_Car_FIVE, "objPanel_Specific_Car_FIVE", "Drive the special car"},
-        {&d.objPanel_SpecificPet_Pussy, "objPanel_SpecificPet_Pussy", "Fetch the cat"},
-        {&d.objPanel_SpecificPet_PITBULL, "objPanel_SpecificPet_PITBULL", "Fetch the pit bull"},
-        {&d.objPanel_SpecificPet_DOBERMAN, "objPanel_SpecificPet_DOBERMAN", "Fetch the doberman"},
-        {&d.objPanel_Driving, "objPanel_Driving", "Drive to the destination"},
-        {&d.objPanel_Driving_Two, "objPanel_Driving_Two", "Drive to the destination"},
-        {&d.objPanel_Driving_Three, "objPanel_Driving_Three", "Drive to the destination"},
-        {&d.objPanel_Driving_Four, "objPanel_Driving_Four", "Drive to the destination"},
-    };
-    for (const Offer& o : offers) *o.field = Ref<GameObject>(prompt(w, o.name, dialogs, o.title));
+    // The side missions' offers: content/gameplay/missions_ui.cpp.
 }
 
 void loadingScreen(World& w, GameController& gc) {

@@ -50,13 +50,14 @@ MeshRenderer& look(GameObject& o, MeshKind kind, Vec3 size, Color color) {
     return r;
 }
 
-CarController& parkedCar(World& w, const GameplayCatalogue& c, const ParkedCarEntry& entry,
-                         int number, Transform& parent, VehicleCamera& chase) {
+}  // namespace
+
+CarController& placeParkedCar(World& w, const GameplayCatalogue& c, const ParkedCarEntry& entry,
+                              const std::string& name, Transform& parent, VehicleCamera& chase) {
     prefabs::CarOptions options = c.players[size_t(entry.vehicle)].car;
     options.parked = true;
-    CarController& car =
-        prefabs::spawnCar(w, "ParkedCar_" + std::to_string(number), entry.pose.position(),
-                          yaw(entry.pose.heading), &parent, options);
+    CarController& car = prefabs::spawnCar(w, name, entry.pose.position(), yaw(entry.pose.heading),
+                                           &parent, options);
     GameObject& root = car.gameObject();
     auto& stats = root.addComponent<PlayerStats>();
     stats.Car_Id = entry.vehicle;
@@ -71,8 +72,6 @@ CarController& parkedCar(World& w, const GameplayCatalogue& c, const ParkedCarEn
     root.setActive(false);
     return car;
 }
-
-}  // namespace
 
 void addSwapPrompt(World& w, GameObject& car, VehicleCamera& chase, bool equipped) {
     GameObject& zone = w.createObject("SwapZone", &car.transform());
@@ -101,8 +100,10 @@ void buildParkedCars(World& w, const GameplayCatalogue& c, GameController& gc,
                                       {entry.size.x, kZoneHeight, entry.size.y});
         auto& group = zone.addComponent<TriggerForVehicles>();
         for (const ParkedCarEntry& car : entry.cars)
-            group.Vehicles.emplace_back(
-                parkedCar(w, c, car, number++, cars.transform(), chase).gameObject());
+            group.Vehicles.emplace_back(placeParkedCar(w, c, car,
+                                                       "ParkedCar_" + std::to_string(number++),
+                                                       cars.transform(), chase)
+                                            .gameObject());
     }
 }
 

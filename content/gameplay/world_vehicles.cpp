@@ -41,29 +41,32 @@ WorldVehicles buildWorldVehicles(World& w, const Placements& p) {
 
 void buildPets(World& w, const Placements& p, GameObject* walker) {
     GameObject& pets = w.createObject("Pets");
+    for (size_t i = 0; i < p.pets.size(); ++i) placePet(w, int(i), p.pets[i], pets, walker);
+}
+
+GameObject& placePet(World& w, int id, const GroundPose& pose, GameObject& parent,
+                     GameObject* walker) {
     auto fur = props::makeMaterial("PetFur", {0.55f, 0.38f, 0.22f, 1});
-    for (size_t i = 0; i < p.pets.size(); ++i) {
-        const GroundPose& pose = p.pets[i];
-        // A dog-sized body on the ground.
-        GameObject& pet =
-            props::solidBox(w, "Pet_" + std::to_string(i), pose.position() + Vec3(0, 0.3f, 0),
-                            {0.4f, 0.6f, 0.9f}, fur, yaw(pose.heading));
-        pet.tag = "Pet";
-        pet.addComponent<DogId>().ID = int(i);
-        // The character's reach starts above a dog's back: a taller zone
-        // round the pet is what it touches.
-        GameObject& reach = w.createObject("Reach", &pet.transform());
-        reach.tag = "Pet";
-        reach.transform().setLocalPosition({0, 0.5f, 0});
-        auto& zone = reach.addComponent<BoxCollider>();
-        zone.setSize({0.8f, 1.6f, 1.3f});
-        zone.setIsTrigger(true);
-        pet.transform().setParent(&pets.transform(), true);
-        if (CharStats* stats = walker ? walker->getComponent<CharStats>() : nullptr) {
-            if (stats->DemoPets.size() <= i) stats->DemoPets.resize(i + 1);
-            stats->DemoPets[i] = Ref<GameObject>(pet);
-        }
+    // A dog-sized body on the ground.
+    GameObject& pet =
+        props::solidBox(w, "Pet_" + std::to_string(id), pose.position() + Vec3(0, 0.3f, 0),
+                        {0.4f, 0.6f, 0.9f}, fur, yaw(pose.heading));
+    pet.tag = "Pet";
+    pet.addComponent<DogId>().ID = id;
+    // The character's reach starts above a dog's back: a taller zone
+    // round the pet is what it touches.
+    GameObject& reach = w.createObject("Reach", &pet.transform());
+    reach.tag = "Pet";
+    reach.transform().setLocalPosition({0, 0.5f, 0});
+    auto& zone = reach.addComponent<BoxCollider>();
+    zone.setSize({0.8f, 1.6f, 1.3f});
+    zone.setIsTrigger(true);
+    pet.transform().setParent(&parent.transform(), true);
+    if (CharStats* stats = walker ? walker->getComponent<CharStats>() : nullptr) {
+        if (stats->DemoPets.size() <= size_t(id)) stats->DemoPets.resize(size_t(id) + 1);
+        stats->DemoPets[size_t(id)] = Ref<GameObject>(pet);
     }
+    return pet;
 }
 
 }  // namespace cc

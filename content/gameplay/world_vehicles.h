@@ -17,5 +17,8 @@ WorldVehicles buildWorldVehicles(World& w, const Placements& p);
 // The world's pets; `walker` (the character, with its CharStats) learns them
 // as the pets waiting in the world, by id.
 void buildPets(World& w, const Placements& p, GameObject* walker);
+// One pet "Pet_<id>" under `parent`, learnt by `walker` likewise.
+GameObject& placePet(World& w, int id, const GroundPose& pose, GameObject& parent,
+                     GameObject* walker);
 
 }  // namespace cc

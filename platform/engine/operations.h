@@ -29,6 +29,9 @@ class OperationTable {
     OperationTable() = default;
     OperationTable(std::initializer_list<Operation> ops, const OperationTable* base = nullptr)
         : ops_(ops), base_(base) {}
+    // A table made from data (a family of operations generated from its members' table).
+    explicit OperationTable(std::vector<Operation> ops, const OperationTable* base = nullptr)
+        : ops_(std::move(ops)), base_(base) {}
     const Operation* find(std::string_view name) const {
         for (auto& op : ops_)
             if (op.name == name) return &op;

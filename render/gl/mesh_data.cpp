@@ -300,13 +300,36 @@ MeshData arrow() {
     return m;
 }
 
+// A flat slice of a disc: a 30 degree sector from its point at the origin to
+// its arc at +Z, 0.1 thick; stretched to its size like every model.
+MeshData wedge() {
+    MeshData m;
+    constexpr int kArc = 8;
+    const float half = 15.0f * kPi / 180.0f;
+    const Vec3 up{0, 0.05f, 0};
+    auto rim = [&](int i) {
+        const float a = -half + 2 * half * float(i) / float(kArc);
+        return Vec3(std::sin(a), 0, std::cos(a));
+    };
+    for (int i = 0; i < kArc; ++i) {
+        const Vec3 a = rim(i), b = rim(i + 1), o{0, 0, 0};
+        triangle(m, o + up, a + up, b + up);
+        triangle(m, o - up, b - up, a - up);
+        quad(m, a - up, b - up, b + up, a + up, glm::normalize((a + b) * 0.5f));
+    }
+    const Vec3 l = rim(0), r = rim(kArc);
+    quad(m, Vec3(0) - up, l - up, l + up, Vec3(0) + up, glm::normalize(glm::cross(l, up)));
+    quad(m, r - up, Vec3(0) - up, Vec3(0) + up, r + up, glm::normalize(glm::cross(up, r)));
+    return m;
+}
+
 using ModelFn = MeshData (*)();
 struct Model {
     std::string_view name;
     ModelFn make;
 };
 // More specific words first: "helicopter" before "heli", "character" before "car".
-constexpr std::array<Model, 16> kModels{{
+constexpr std::array<Model, 17> kModels{{
     {"helicopter", helicopter},
     {"heli", helicopter},
     {"character", character},
@@ -323,6 +346,7 @@ constexpr std::array<Model, 16> kModels{{
     {"coin", coin},
     {"arrow", arrow},
     {"pet", [] { return pet(false); }},
+    {"wedge", wedge},
 }};
 
 // Stretches `m` so its bounds fill `size` centred on the origin.

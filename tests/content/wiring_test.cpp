@@ -18,7 +18,9 @@ namespace {
 // The game's scenes, then the developer scenes.
 const std::vector<std::string> kScenes{"Splash",         "MainMenu",   "PlayerSelection",
                                        "LevelSelection", "Gameplay",   "RuntimeFixture",
-                                       "TestTrack",      "AdsFixture", "CityPreview"};
+                                       "TestTrack",      "AdsFixture", "CityPreview",
+                                       "WheelPreview", "WheelSpinPreview", "LevelGridPreview", "GarageLockedPreview",
+                                       "LevelOrderFixture"};
 
 // A world set up as the game binary sets it up, with every scene registered.
 class GameWorld {

@@ -137,12 +137,12 @@ TEST_F(GameControllerTest, CallsByNameReportWhatIsMissingUnlessMarkedPending) {
     const Case cases[] = {
         {"pause", {}, IfMissing::Report, true, nullptr},
         {"pause", {}, IfMissing::Skip, true, nullptr},
-        {"SecificPetOneMissionComplete",
+        {"PlayerSetOnThePhone",
          {},
          IfMissing::Report,
          false,
-         "GameController has no operation SecificPetOneMissionComplete"},
-        {"SecificPetOneMissionComplete", {}, IfMissing::Skip, false, nullptr},
+         "GameController has no operation PlayerSetOnThePhone"},
+        {"PlayerSetOnThePhone", {}, IfMissing::Skip, false, nullptr},
         {"ActiveLevelRace", std::string("two"), IfMissing::Skip, false,
          "GameController.ActiveLevelRace needs an argument"},
     };

@@ -4,6 +4,8 @@
 // bike and helicopter by the start; the pets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "character/CharStats.h"
@@ -169,7 +171,13 @@ TEST_F(WorldPlacementsTest, CheckpointRunBikeHelicopterAndPets) {
 
     // Each pet is tagged, and so is the taller zone round it the character touches.
     const std::vector<GameObject*> tagged = world.findGameObjectsWithTag("Pet");
-    EXPECT_EQ(tagged.size(), 2 * placements.pets.size());
+    GameObject* pets = world.find("Pets");
+    ASSERT_TRUE(pets);
+    // The side missions' pets wait elsewhere (SideMissions/MissionPets).
+    EXPECT_EQ(
+        std::count_if(tagged.begin(), tagged.end(),
+                      [&](GameObject* o) { return o->transform().isChildOf(pets->transform()); }),
+        2 * long(placements.pets.size()));
     ASSERT_GE(placements.pets.size(), 2u);
     for (size_t i = 0; i < placements.pets.size(); ++i) {
         GameObject* pet = world.find("Pets/Pet_" + std::to_string(i));
