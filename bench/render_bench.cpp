@@ -4,6 +4,7 @@
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/citycruise_bench --benchmark_filter=Render
 // For the 2-core figure: taskset -c 0,1 with LP_NUM_THREADS=2 (llvmpipe's threads).
 // CITYCRUISE_BENCH_SHOTS=DIR saves each scene's last frame there as a PNG.
+// CITYCRUISE_BENCH_SIZE=1920x1080 sizes the window (give xvfb a screen that large).
 #include <benchmark/benchmark.h>
 
 #ifdef CITYCRUISE_HAS_WINDOW
@@ -23,6 +24,7 @@
 #include "platform/vehicle.h"
 #include "render/gl/scene_renderer.h"
 #include "render/window/game_window.h"
+#include "render/window/window_settings.h"
 
 namespace {
 
@@ -179,6 +181,11 @@ void BM_RenderFrame(benchmark::State& state) {
     const auto temp = std::filesystem::temp_directory_path() / "citycruise-render-bench";
     render::WindowOptions options;
     options.settings.vsync = false;
+    if (const char* size = std::getenv("CITYCRUISE_BENCH_SIZE"))
+        if (!render::parseWindowSize(size, options.settings.width, options.settings.height)) {
+            state.SkipWithError("CITYCRUISE_BENCH_SIZE is not WIDTHxHEIGHT");
+            return;
+        }
     options.dataDir = temp / "data";
     options.configDir = temp / "config";
     {
@@ -194,18 +201,20 @@ void BM_RenderFrame(benchmark::State& state) {
                 if (CarController* car = gc->chosenVehicle())
                     car->transport({0, 0.5f, 40}, Quat(1, 0, 0, 0), false);
         for (int i = 0; i < 10; ++i) window.frame(1.0f / 60), window.present();  // warm caches
-        long frames = 0;
+        long frames = 0, draws = 0;
         const double cpuStart = processCpuSeconds();
         for (auto _ : state) {
             window.frame(1.0f / 60);
             window.present();
             ++frames;
+            draws += window.renderer().stats().drawn;
         }
         const double cpu = processCpuSeconds() - cpuStart;
         // All threads' CPU per frame: 2 cores give at most 2000 / cpu_ms frames a second.
         state.counters["cpu_ms"] = frames ? cpu * 1000.0 / double(frames) : 0.0;
         state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-        state.counters["draws"] = window.renderer().stats().drawn;
+        // Per frame on average: camera textures are drawn every other frame.
+        state.counters["draws"] = frames ? double(draws) / double(frames) : 0.0;
         state.SetLabel(which == Scene::GameplayCity ? "Gameplay facing the city"
                                                     : names[int(which)]);
         if (const char* shots = std::getenv("CITYCRUISE_BENCH_SHOTS")) {

@@ -98,6 +98,28 @@ void GpuMesh::draw() const {
     glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::drawInstanced(GLuint instances, std::size_t offset, GLsizei count) const {
+    if (!count_ || count <= 0) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    const auto stride = GLsizei(sizeof(Instance));
+    auto attribute = [&](GLuint index, GLint components, std::size_t field) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset + field));
+        glVertexAttribDivisor(index, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        attribute(4 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c)
+        attribute(8 + c, 3, offsetof(Instance, normalMatrix) + c * 3 * sizeof(float));
+    attribute(11, 4, offsetof(Instance, color));
+    attribute(12, 4, offsetof(Instance, uvTransform));
+    glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, count);
+    // A plain draw of this mesh must not read past a later, smaller instance buffer.
+    for (GLuint index = 4; index <= 12; ++index) glDisableVertexAttribArray(index);
+}
+
 GpuTexture::GpuTexture(const TextureData& data) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);

@@ -32,6 +32,15 @@ class ShaderProgram {
     GLuint id_ = 0;
 };
 
+// What an instanced draw takes per copy of a mesh (attributes 4..12): the
+// model matrix, its normal matrix, the colour and the texture's scale and offset.
+struct Instance {
+    float model[16];
+    float normalMatrix[9];
+    float color[4];
+    float uvTransform[4];  // scale xy, offset zw
+};
+
 // Vertices in the layout of Vertex (attributes 0..3) with 32-bit indices.
 class GpuMesh {
   public:
@@ -50,6 +59,8 @@ class GpuMesh {
     // Replaces the contents (for meshes rebuilt every frame, such as lines).
     void upload(const MeshData& data);
     void draw() const;
+    // `count` copies, whose Instance records start `offset` bytes into `instances`.
+    void drawInstanced(GLuint instances, std::size_t offset, GLsizei count) const;
     GLsizei indexCount() const { return count_; }
 
   private:

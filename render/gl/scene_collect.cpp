@@ -109,6 +109,15 @@ const T* firstInSceneOrder(const World& world, Registry r, Pick&& pick) {
 // the registry's kind vouches for.
 SceneFrame collectScene(const World& world, const PoseInterpolator* poses) {
     SceneFrame frame;
+    collectScene(world, poses, frame);
+    return frame;
+}
+
+void collectScene(const World& world, const PoseInterpolator* poses, SceneFrame& frame) {
+    frame.items.clear();
+    frame.cameras.clear();
+    frame.texts.clear();
+    frame.canvasTexts.clear();
     for (const Component* c : world.registered(Registry::Renderers)) {
         if (!shown(c) || !static_cast<const Renderer*>(c)->enabled()) continue;
         const Mat4 m = drawMatrix(c->gameObject(), poses);
@@ -152,7 +161,6 @@ SceneFrame collectScene(const World& world, const PoseInterpolator* poses) {
             if (canvas && canvas->renderMode == RenderMode::WorldSpace)
                 frame.canvasTexts.push_back(static_cast<const Text*>(c));
         }
-    return frame;
 }
 
 ViewSetup makeView(const Camera& camera, const PoseInterpolator* poses, int width, int height) {
@@ -173,6 +181,13 @@ ViewSetup makeView(const Camera& camera, const PoseInterpolator* poses, int widt
 
 std::vector<const DrawItem*> visibleItems(const SceneFrame& frame, const ViewSetup& view) {
     std::vector<const DrawItem*> out;
+    visibleItems(frame, view, out);
+    return out;
+}
+
+void visibleItems(const SceneFrame& frame, const ViewSetup& view,
+                  std::vector<const DrawItem*>& out) {
+    out.clear();
     const Frustum frustum(view.viewProjection);
     for (const DrawItem& item : frame.items) {
         // To the nearest point of its bounds: a ground piece hundreds of metres
@@ -184,7 +199,6 @@ std::vector<const DrawItem*> visibleItems(const SceneFrame& frame, const ViewSet
         if (!frustum.intersectsSphere(item.center, item.radius)) continue;
         out.push_back(&item);
     }
-    return out;
 }
 
 bool shadowsOn(const SceneFrame& frame) {

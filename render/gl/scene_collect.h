@@ -52,6 +52,8 @@ struct SceneFrame {
 
 // From the world's registries, no walk over the tree. `poses` may be null (no interpolation).
 SceneFrame collectScene(const World& world, const PoseInterpolator* poses);
+// The same into `frame`, whose lists keep their storage: a renderer's frame allocates nothing.
+void collectScene(const World& world, const PoseInterpolator* poses, SceneFrame& frame);
 
 // A world matrix as drawn this frame: the object's, moved with its nearest
 // interpolated body.
@@ -63,6 +65,8 @@ ViewSetup makeView(const Camera& camera, const PoseInterpolator* poses, int widt
 // Items the camera draws: in its culling mask, within its layer's cull
 // distance and the frustum. Sprites and lines pass the same tests.
 std::vector<const DrawItem*> visibleItems(const SceneFrame& frame, const ViewSetup& view);
+void visibleItems(const SceneFrame& frame, const ViewSetup& view,
+                  std::vector<const DrawItem*>& out);
 
 // Whether the quality preset casts shadows: only on "High". No
 // QualitySettings in the world reads as "Medium".

@@ -83,6 +83,7 @@ SceneRenderer::Surface::Surface(unsigned f) {
     if (f & kUnlit) defines += "#define UNLIT 1\n";
     if (f & kFog) defines += "#define FOG 1\n";
     if (f & kShadows) defines += "#define SHADOWS 1\n";
+    if (f & kInstanced) defines += "#define INSTANCED 1\n";
     program =
         ShaderProgram("surface " + std::to_string(f), (defines + shaders::kSurfaceVertex).c_str(),
                       (defines + shaders::kSurfaceFragment).c_str());
@@ -121,8 +122,10 @@ SceneRenderer::Surface& SceneRenderer::surfaceFor(unsigned features) {
 
 SceneRenderer::SceneRenderer()
     : depth_("depth", shaders::kDepthVertex, shaders::kDepthFragment),
+      depthInstanced_("depth instanced", shaders::kDepthInstancedVertex, shaders::kDepthFragment),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
     glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
     for (MeshKind k :
          {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Plane, MeshKind::Ramp})
         primitives_.emplace(k, GpuMesh(makePrimitive(k, Vec3(1.0f))));
@@ -148,10 +151,11 @@ SceneRenderer::SceneRenderer()
 
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
 unsigned SceneRenderer::glTexture(std::string_view name) const {
-    if (auto it = targets_.find(name); it != targets_.end()) return it->second.texture();
+    if (auto it = targets_.find(name); it != targets_.end()) return it->second.texture.texture();
     return textureFor(std::string(name));
 }
 
@@ -174,7 +178,6 @@ const GpuMesh& SceneRenderer::meshFor(const DrawItem& item, bool far) {
         const std::array<float, 3> key{item.size.x, item.size.y, item.size.z};
         auto it = capsules_.find(key);
         if (it == capsules_.end()) {
-            if (capsules_.size() > 256) capsules_.clear();  // sizes that come and go
             it = capsules_.emplace(key, GpuMesh(makeCapsule(item.size))).first;
         }
         return it->second;
@@ -197,9 +200,13 @@ void SceneRenderer::render(const World& world, int width, int height,
                            const PoseInterpolator* poses) {
     stats_ = {};
     labels_.clear();
-    const SceneFrame frame = collectScene(world, poses);
+    // Capsule sizes come and go; cleared between frames, as batches point at them.
+    if (capsules_.size() > 256) capsules_.clear();
+    collectScene(world, poses, scene_);
+    const SceneFrame& frame = scene_;
 
-    std::vector<const Camera*> cameras = frame.cameras;
+    std::vector<const Camera*>& cameras = cameras_;
+    cameras = frame.cameras;
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
@@ -220,12 +227,26 @@ void SceneRenderer::render(const World& world, int width, int height,
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_SCISSOR_TEST);
 
+    ++frame_;
     for (const Camera* c : cameras) {
         if (c->targetTexture.empty()) continue;
         auto it = targets_.find(c->targetTexture);
         if (it == targets_.end())
-            it = targets_.emplace(c->targetTexture, RenderTexture(kTargetSize, kTargetSize)).first;
-        const RenderTexture& target = it->second;
+            it = targets_
+                     .emplace(c->targetTexture,
+                              Target{RenderTexture(kTargetSize, kTargetSize), {}, 0})
+                     .first;
+        Target& t = it->second;
+        if (t.drawnAt != frame_) {
+            // The first camera of the texture this frame decides for all of them.
+            std::vector<const Camera*> drawing;
+            for (const Camera* d : cameras)
+                if (d->targetTexture == c->targetTexture) drawing.push_back(d);
+            if (drawing == t.cameras && frame_ - t.drawnAt < kTargetInterval) continue;
+            t.cameras = std::move(drawing);
+            t.drawnAt = frame_;
+        }
+        const RenderTexture& target = t.texture;
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
         // Camera textures are drawn upside down so their first row is the top
         // of the view, the way UI images lay textures out: the viewport's top
@@ -319,20 +340,49 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
     glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(depth_.id());
-    const GLint model = depth_.uniform("uModel");
-    setMatrix(depth_.uniform("uLightViewProjection"), s.viewProjection);
+    const bool instanced = batching && depthInstanced_.valid();
+    const ShaderProgram& program = instanced ? depthInstanced_ : depth_;
+    glUseProgram(program.id());
+    const GLint model = program.uniform("uModel");
+    setMatrix(program.uniform("uLightViewProjection"), s.viewProjection);
     const Frustum frustum(s.viewProjection);
     const float texel = 2 * radius / float(kShadowMapSize);  // metres
+    batches_.clear();
+    batched_.clear();
     for (const DrawItem& item : frame.items) {
         if (item.kind != DrawItem::Kind::Mesh) continue;
         const ShadowCasting casting = item.renderer->shadowCasting;
         if (casting == ShadowCasting::Off || transparent(item)) continue;
         if (!frustum.intersectsSphere(item.center, item.radius)) continue;
-        setMatrix(model, item.matrix);
-        glFrontFace(glm::determinant(glm::mat3(item.matrix)) < 0 ? GL_CW : GL_CCW);
-        meshFor(item, 2 * item.radius / texel < kFarModelPixels).draw();
+        const GpuMesh& mesh = meshFor(item, 2 * item.radius / texel < kFarModelPixels);
+        const bool mirrored = glm::determinant(glm::mat3(item.matrix)) < 0;
         ++stats_.shadowCasters;
+        if (!instanced) {
+            setMatrix(model, item.matrix);
+            glFrontFace(mirrored ? GL_CW : GL_CCW);
+            mesh.draw();
+            continue;
+        }
+        // Casters batch by mesh and winding alone: depth needs nothing else.
+        std::uint32_t at = 0;
+        while (at < batches_.size() &&
+               (batches_[at].mesh != &mesh || batches_[at].mirrored != mirrored))
+            ++at;
+        if (at == batches_.size()) {
+            Batch b{};
+            b.mesh = &mesh;
+            b.mirrored = mirrored;
+            batches_.push_back(b);
+        }
+        ++batches_[at].count;
+        batched_.emplace_back(at, &item);
+    }
+    if (instanced) {
+        fillInstances();
+        for (const Batch& b : batches_) {
+            glFrontFace(b.mirrored ? GL_CW : GL_CCW);
+            b.mesh->drawInstanced(instanceBuffer_, b.first * sizeof(Instance), b.count);
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
@@ -384,13 +434,12 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     // Opaque surfaces front to back, so the depth test skips hidden pixels
     // before shading; cut-out ones (which defeat that) after the rest.
     // Transparent ones last, back to front within their sorting order.
-    struct Entry {
-        const DrawItem* item;
-        bool cutout;
-        float distance2;
-    };
-    std::vector<Entry> opaque, blended;
-    for (const DrawItem* i : visibleItems(frame, view)) {
+    std::vector<Entry>& opaque = opaque_;
+    std::vector<Entry>& blended = blended_;
+    opaque.clear();
+    blended.clear();
+    visibleItems(frame, view, visible_);
+    for (const DrawItem* i : visible_) {
         const Vec3 d = i->center - view.position;
         const Entry e{i, cutoutTextures_.count(mainTextureOf(*i)) > 0, glm::dot(d, d)};
         (transparent(*i) ? blended : opaque).push_back(e);
@@ -414,7 +463,10 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (const Entry& e : opaque) drawItem(*e.item, view, uniforms);
+    if (batching)
+        drawBatches(view, uniforms);
+    else
+        for (const Entry& e : opaque) drawItem(*e.item, view, uniforms);
     // The sky only where nothing opaque was drawn: its depth is the far plane.
     if (cam.clearFlags == CameraClear::Skybox) {
         drawSky(view);
@@ -451,6 +503,7 @@ SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
                      ? Vec3(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b)
                      : kHorizon;
     u.fogRange = {cam.farClipPlane * 0.6f, cam.farClipPlane};
+    u.eye = view.position;
     if (!cam.orthographic &&
         (cam.clearFlags == CameraClear::Skybox || cam.clearFlags == CameraClear::SolidColor))
         u.features |= kFog;
@@ -459,6 +512,10 @@ SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
 
 unsigned SceneRenderer::featuresOf(const DrawItem& item, const ViewUniforms& view) const {
     unsigned f = view.features;
+    // Wholly short of where the fog starts it would add nothing: a pixel saved
+    // the work (the margin covers the depth buffer's rounding).
+    if ((f & kFog) && glm::length(item.center - view.eye) + item.radius < view.fogRange.x * 0.99f)
+        f &= ~unsigned(kFog);
     if (!item.renderer->receiveShadows) f &= ~unsigned(kShadows);
     if (unlit(item)) f = (f & ~unsigned(kShadows)) | kUnlit;
     if (const GLuint tex = mainTextureOf(item)) {
@@ -479,10 +536,8 @@ GLuint SceneRenderer::mainTextureOf(const DrawItem& item) const {
     return 0;
 }
 
-void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
-                             const ViewUniforms& uniforms) {
-    Surface& s = surfaceFor(featuresOf(item, uniforms));
-    if (!s.program.valid()) return;
+bool SceneRenderer::use(Surface& s, const ViewUniforms& uniforms) {
+    if (!s.program.valid()) return false;
     if (&s != bound_) {
         glUseProgram(s.program.id());
         bound_ = &s;
@@ -498,6 +553,95 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
         glUniform2fv(s.fogRange, 1, glm::value_ptr(uniforms.fogRange));
         glUniform2fv(s.depthRange, 1, glm::value_ptr(uniforms.depthRange));
     }
+    return true;
+}
+
+void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& uniforms) {
+    // Batches in the order their nearest item comes, so the big occluders in
+    // front still go first; within a batch its items go front to back. Items
+    // that are not meshes (sprites, lines) follow one by one.
+    batches_.clear();
+    batched_.clear();
+    for (const Entry& e : opaque_) {
+        const DrawItem& item = *e.item;
+        if (item.kind != DrawItem::Kind::Mesh) continue;
+        Batch b{};
+        b.mesh = &meshFor(item, pixelSpan(item, view) < kFarModelPixels);
+        b.features = featuresOf(item, uniforms) | kInstanced;
+        b.texture = mainTextureOf(item);
+        const Material* m = item.material;
+        if (m && m->emissionEnabled()) {
+            const Color c = m->emissionColor();
+            b.emission = {c.r, c.g, c.b};
+            b.emissionTexture = textureFor(m->getTexture(Material::kEmissionMap));
+        }
+        // The view's Z flip makes outward faces wind clockwise; a mirroring
+        // transform flips them back.
+        b.mirrored = (glm::determinant(glm::mat3(item.matrix)) < 0) != view.flipped;
+        std::uint32_t at = 0;
+        while (at < batches_.size()) {
+            const Batch& o = batches_[at];
+            if (o.mesh == b.mesh && o.features == b.features && o.texture == b.texture &&
+                o.emissionTexture == b.emissionTexture && o.emission == b.emission &&
+                o.mirrored == b.mirrored)
+                break;
+            ++at;
+        }
+        if (at == batches_.size()) batches_.push_back(b);
+        ++batches_[at].count;
+        batched_.emplace_back(at, &item);
+    }
+    fillInstances();
+    for (const Batch& b : batches_) {
+        Surface& s = surfaceFor(b.features);
+        if (!use(s, uniforms)) continue;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        if (b.emissionTexture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, b.emissionTexture);
+        }
+        glUniform3fv(s.emission, 1, glm::value_ptr(b.emission));
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        b.mesh->drawInstanced(instanceBuffer_, b.first * sizeof(Instance), b.count);
+        ++stats_.drawn;
+        stats_.items += b.count;
+    }
+    for (const Entry& e : opaque_)
+        if (e.item->kind != DrawItem::Kind::Mesh) drawItem(*e.item, view, uniforms);
+}
+
+void SceneRenderer::fillInstances() {
+    instances_.clear();
+    std::stable_sort(batched_.begin(), batched_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < batched_.size(); ++i) {
+        const DrawItem& item = *batched_[i].second;
+        if (i == 0 || batched_[i - 1].first != batched_[i].first)
+            batches_[batched_[i].first].first = i;
+        Instance& in = instances_.emplace_back();
+        std::copy_n(glm::value_ptr(item.matrix), 16, in.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.matrix)));
+        std::copy_n(glm::value_ptr(normal), 9, in.normalMatrix);
+        const Color base = item.material ? item.material->color() : Color::white();
+        in.color[0] = base.r * item.tint.r, in.color[1] = base.g * item.tint.g;
+        in.color[2] = base.b * item.tint.b, in.color[3] = base.a * item.tint.a;
+        const Vec2 scale = item.material ? item.material->mainTextureScale() : Vec2(1.0f);
+        const Vec2 offset = item.material ? item.material->mainTextureOffset() : Vec2(0.0f);
+        in.uvTransform[0] = scale.x, in.uvTransform[1] = scale.y;
+        in.uvTransform[2] = offset.x, in.uvTransform[3] = offset.y;
+    }
+    if (!instances_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
+                     instances_.data(), GL_STREAM_DRAW);
+    }
+}
+
+void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
+                             const ViewUniforms& uniforms) {
+    Surface& s = surfaceFor(featuresOf(item, uniforms));
+    if (!use(s, uniforms)) return;
 
     const Material* m = item.material;
     const Color base = m ? m->color() : Color::white();
@@ -528,6 +672,7 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
         line_.draw();
         glEnable(GL_CULL_FACE);
         ++stats_.drawn;
+        ++stats_.items;
         return;
     }
     setMatrix(s.model, item.matrix);
@@ -542,6 +687,7 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
     meshFor(item, pixelSpan(item, view) < kFarModelPixels).draw();
     if (item.kind == DrawItem::Kind::Sprite) glEnable(GL_CULL_FACE);
     ++stats_.drawn;
+    ++stats_.items;
 }
 
 }  // namespace cc::render

@@ -1,14 +1,21 @@
 #pragma once
 // Draws what the world's renderers, cameras and lights hold.
 //
-// Each frame: cameras that draw into a named texture ("minimap") first, then
-// the screen's cameras from the lowest depth up, each into its viewport and
-// clearing as it says. Opaque surfaces go front to back, transparent ones
-// (colour alpha below 1) after them, back to front within their sorting
-// order. The first directional light lights the scene; it casts shadows when
-// it asks for them and the quality preset is "High". Programs are compiled
-// per combination of features a surface uses (shaders.h), and models only a
-// few pixels across are drawn as one box.
+// Each frame: cameras that draw into a named texture ("minimap") first, every
+// other frame, then the screen's cameras from the lowest depth up, each into
+// its viewport and clearing as it says. Opaque surfaces go front to back,
+// transparent ones (colour alpha below 1) after them, back to front within
+// their sorting order. The first directional light lights the scene; it casts
+// shadows when it asks for them and the quality preset is "High". Programs are
+// compiled per combination of features a surface uses (shaders.h), and models
+// only a few pixels across are drawn as one box.
+//
+// A software renderer pays for every draw call on the thread that makes it,
+// while its raster threads wait: opaque meshes that share mesh, program,
+// textures and winding are one instanced draw, ordered by their nearest item
+// (every item still passes culling and picks its own level of detail each
+// frame, so nothing goes stale when objects move or change).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +37,7 @@ class SceneRenderer final : public TextureLookup {
     struct Stats {
         int cameras = 0;  // views drawn, texture targets included
         int drawn = 0;    // draw calls for scene items, shadow pass excluded
+        int items = 0;    // scene items those calls drew (instanced ones count each copy)
         int shadowCasters = 0;
         bool shadows = false;
     };
@@ -51,6 +59,10 @@ class SceneRenderer final : public TextureLookup {
     // Camera targets by their name, then procedural textures by theirs.
     unsigned glTexture(std::string_view name) const override;
 
+    // Opaque meshes sharing mesh and state go in one instanced draw; off,
+    // each item is its own draw (the reference the batches are checked against).
+    bool batching = true;
+
     // Models whose bounding sphere spans fewer pixels than this across are
     // drawn as a box: a software renderer pays per triangle as well as per pixel.
     static constexpr float kFarModelPixels = 24.0f;
@@ -58,6 +70,10 @@ class SceneRenderer final : public TextureLookup {
     // Side of the square textures cameras draw into: a minimap shows it at
     // about 200 pixels on a 720-line screen.
     static constexpr int kTargetSize = 256;
+    // Camera textures are redrawn every this many frames, and at once when
+    // new or drawn by other cameras: a map changes little in a sixtieth of a
+    // second, and its pass costs a software renderer a tenth of the frame.
+    static constexpr int kTargetInterval = 2;
 
   private:
     struct ShadowSetup {
@@ -75,6 +91,7 @@ class SceneRenderer final : public TextureLookup {
         kUnlit = 8,
         kFog = 16,
         kShadows = 32,
+        kInstanced = 64,
     };
     // A surface program and its uniform locations.
     struct Surface {
@@ -92,6 +109,7 @@ class SceneRenderer final : public TextureLookup {
         Vec2 fogRange{0.0f}, depthRange{0.0f};
         float shadowBias = 0;
         unsigned features = 0;  // fog and shadows, for every item of the view
+        Vec3 eye{0.0f};
     };
 
     Surface& surfaceFor(unsigned features);
@@ -106,12 +124,43 @@ class SceneRenderer final : public TextureLookup {
     ViewUniforms viewUniforms(const SceneFrame& frame, const ViewSetup& view,
                               const ShadowSetup& shadow) const;
     void drawSky(const ViewSetup& view);
+    // Binds the program, with the view's uniforms once per view; false if it failed to build.
+    bool use(Surface& s, const ViewUniforms& uniforms);
     void drawItem(const DrawItem& item, const ViewSetup& view, const ViewUniforms& uniforms);
+    // Opaque meshes in `opaque_` order, one instanced draw per batch.
+    void drawBatches(const ViewSetup& view, const ViewUniforms& uniforms);
+    // Fills instances_ from batched_, sorted by batch, and sets each batch's first.
+    void fillInstances();
+
+    struct Entry {
+        const DrawItem* item;
+        bool cutout;
+        float distance2;
+    };
+    // Opaque meshes that share mesh, program, textures, emission and winding.
+    struct Batch {
+        const GpuMesh* mesh;
+        unsigned features;
+        GLuint texture, emissionTexture;
+        Vec3 emission;
+        bool mirrored;
+        GLsizei count = 0;
+        std::size_t first = 0;  // into instances_
+    };
+    // Kept between frames so a frame allocates nothing once warm.
+    SceneFrame scene_;
+    std::vector<const Camera*> cameras_;
+    std::vector<const DrawItem*> visible_;
+    std::vector<Entry> opaque_, blended_;
+    std::vector<Batch> batches_;
+    std::vector<std::pair<std::uint32_t, const DrawItem*>> batched_;  // batch, item
+    std::vector<Instance> instances_;
+    GLuint instanceBuffer_ = 0;
 
     std::map<unsigned, std::unique_ptr<Surface>> surfaces_;
     const Surface* bound_ = nullptr;
     int viewSerial_ = 0;
-    ShaderProgram depth_, sky_;
+    ShaderProgram depth_, depthInstanced_, sky_;
     GLuint emptyVao_ = 0;
     std::map<MeshKind, GpuMesh> primitives_;
     std::map<std::string_view, GpuMesh> models_, farModels_;
@@ -120,7 +169,14 @@ class SceneRenderer final : public TextureLookup {
     std::map<std::string_view, GpuTexture> textures_;
     mutable std::unordered_map<std::string, GLuint> textureByName_;
     std::set<GLuint> cutoutTextures_;  // those with clear texels
-    std::map<std::string, RenderTexture, std::less<>> targets_;
+    // A camera texture and the cameras that drew it last, on which frame.
+    struct Target {
+        RenderTexture texture;
+        std::vector<const Camera*> cameras;
+        long drawnAt = 0;
+    };
+    std::map<std::string, Target, std::less<>> targets_;
+    long frame_ = 0;  // renders so far
     std::unique_ptr<ShadowMap> shadowMap_;
     std::vector<TextLabel> labels_;
     Stats stats_;

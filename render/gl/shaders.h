@@ -6,7 +6,8 @@ namespace cc::render::shaders {
 // Lit, textured, emissive surfaces with the sun's shadow.
 // Compiled per combination of features, each a #define put in front of both
 // stages: TEXTURE, CUTOUT (a texture with clear parts), EMISSION_MAP, UNLIT,
-// FOG, SHADOWS. The software rasteriser runs both sides of a
+// FOG, SHADOWS, INSTANCED (model, colour and texture transform per copy,
+// from attributes instead of uniforms). The software rasteriser runs both sides of a
 // branch, so a feature not compiled in costs nothing, and a shader that
 // never discards lets it test depth before shading.
 //
@@ -18,12 +19,21 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aTint;
+#ifdef INSTANCED
+// Per copy of the mesh: one draw for every item that shares mesh and state.
+layout(location = 4) in mat4 uModel;
+layout(location = 8) in mat3 uNormalMatrix;
+layout(location = 11) in vec4 uColor;
+layout(location = 12) in vec4 uUvTransform;
+flat out float vAlpha;
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
 uniform vec4 uUvTransform;  // scale xy, offset zw
 uniform vec4 uColor;
+#endif
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 uniform vec3 uSunDirection;  // the way the light travels
 uniform vec3 uSunColor;
 uniform float uShadowBias;  // depth units of a few centimetres
@@ -57,6 +67,9 @@ void main() {
 #ifdef TEXTURE
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
+#ifdef INSTANCED
+    vAlpha = uColor.a;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -71,7 +84,11 @@ in vec4 vLight;
 in vec2 vUv;
 #endif
 out vec4 fragColor;
+#ifdef INSTANCED
+flat in float vAlpha;
+#else
 uniform vec4 uColor;
+#endif
 uniform vec3 uEmission;
 uniform sampler2D uMainTex;
 uniform sampler2D uEmissionTex;
@@ -82,7 +99,11 @@ uniform vec2 uDepthRange;  // the camera's near and far planes
 
 void main() {
     vec3 color = vColor;
+#ifdef INSTANCED
+    float alpha = vAlpha;
+#else
     float alpha = uColor.a;
+#endif
 #ifdef SHADOWS
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     p.z = min(p.z, 1.0);
@@ -117,6 +138,14 @@ layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+// The same for instanced casters: the model matrix per copy.
+inline constexpr const char* kDepthInstancedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core

@@ -65,6 +65,7 @@ class GameWindow {
     int drawableWidth() const;
     int drawableHeight() const;
     const SceneRenderer& renderer() const { return *renderer_; }
+    SceneRenderer& renderer() { return *renderer_; }
     const FrameLoop& loop() const { return *loop_; }
     const Hud& hud() const { return *hud_; }
 
