@@ -171,7 +171,7 @@ void levelDialogs(World& w, GameObject& dialogs, GameController& gc) {
 
 GameObject& prompt(World& w, const std::string& name, GameObject& parent, const std::string& title,
                    Text** text = nullptr) {
-    GameObject& p = ui::panel(w, name, parent, {560, 600, 800, 300}, kPanel, false);
+    GameObject& p = ui::panel(w, name, parent, {560, 540, 800, 300}, kPanel, false);
     Text& t = ui::label(w, "objectiveText", p, {20, 20, 760, 120}, title, 40);
     if (text) *text = &t;
     ui::button(w, "PlayBtn", p, {120, 170, 260, 100}, "PLAY");

@@ -23,7 +23,7 @@ constexpr Color kMark{0.2f, 0.8f, 0.3f, 1};
 GameObject& offerPanel(World& w, const std::string& name, GameObject& parent,
                        const std::string& title, GameController& gc, const char* accept,
                        const char* decline, OperationArg arg = {}) {
-    GameObject& p = ui::panel(w, name, parent, {560, 600, 800, 300}, kPanel, false);
+    GameObject& p = ui::panel(w, name, parent, {560, 540, 800, 300}, kPanel, false);
     ui::label(w, "objectiveText", p, {20, 20, 760, 120}, title, 40);
     ui::button(w, "PlayBtn", p, {120, 170, 260, 100}, "PLAY", &gc, accept, arg);
     ui::button(w, "NoBtn", p, {420, 170, 260, 100}, "NO THANKS", &gc, decline, arg);
