@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "platform/waypoints.h"
 #include "render/gl/scene_collect.h"
+#include "render/ui/ui_fonts.h"
 
 namespace cc::render {
 
@@ -30,22 +31,6 @@ const ImU32 kInk = IM_COL32(255, 255, 255, 255);
 const ImU32 kShade = IM_COL32(0, 0, 0, 150);
 const ImU32 kPanel = IM_COL32(13, 18, 31, 200);
 const ImU32 kAccent = IM_COL32(255, 196, 48, 255);
-
-// The atlas face nearest above `pixels` (scaled down looks better than up), else the largest.
-ImFont* fontFor(float pixels) {
-    ImFont* best = nullptr;
-    for (ImFont* f : ImGui::GetIO().Fonts->Fonts) {
-        if (!best) {
-            best = f;
-            continue;
-        }
-        const bool fits = f->FontSize >= pixels, bestFits = best->FontSize >= pixels;
-        if (fits ? !bestFits || f->FontSize < best->FontSize
-                 : !bestFits && f->FontSize > best->FontSize)
-            best = f;
-    }
-    return best;
-}
 
 ImU32 withAlpha(ImU32 c, float a) {
     const auto base = float((c >> IM_COL32_A_SHIFT) & 0xFF);

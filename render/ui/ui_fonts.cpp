@@ -58,4 +58,19 @@ ImFont* UiFonts::pick(float pixels, bool bold) const {
     return pixels <= kSizes[0] * 1.25f ? set[0] : set[1];
 }
 
+ImFont* fontFor(float pixels) {
+    ImFont* best = nullptr;
+    for (ImFont* f : ImGui::GetIO().Fonts->Fonts) {
+        if (!best) {
+            best = f;
+            continue;
+        }
+        const bool fits = f->FontSize >= pixels, bestFits = best->FontSize >= pixels;
+        if (fits ? !bestFits || f->FontSize < best->FontSize
+                 : !bestFits && f->FontSize > best->FontSize)
+            best = f;
+    }
+    return best;
+}
+
 }  // namespace cc::render

@@ -6,6 +6,10 @@ struct ImFont;
 
 namespace cc::render {
 
+// Of every face in the current ImGui atlas, the nearest at or above `pixels` (scaled down
+// looks better than up), else the largest.
+ImFont* fontFor(float pixels);
+
 class UiFonts {
   public:
     // Adds the fonts to the current ImGui atlas; call outside a frame. Keeps

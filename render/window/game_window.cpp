@@ -13,31 +13,11 @@
 #include "render/gl/gl.h"
 #include "render/gl/scene_renderer.h"
 #include "render/input/input_layer.h"
+#include "render/ui/ui_fonts.h"
 #include "render/window/frame_loop.h"
 #include "render/window/screenshot.h"
 
 namespace cc::render {
-
-namespace {
-
-// The atlas font nearest above `pixels` (scaled down looks better than up),
-// else the largest.
-ImFont* fontFor(float pixels) {
-    ImFont* best = nullptr;
-    for (ImFont* f : ImGui::GetIO().Fonts->Fonts) {
-        if (!best) {
-            best = f;
-            continue;
-        }
-        const bool fits = f->FontSize >= pixels, bestFits = best->FontSize >= pixels;
-        if (fits ? !bestFits || f->FontSize < best->FontSize
-                 : !bestFits && f->FontSize > best->FontSize)
-            best = f;
-    }
-    return best;
-}
-
-}  // namespace
 
 GameWindow::GameWindow(World& world, const WindowOptions& options)
     : world_(world), options_(options) {

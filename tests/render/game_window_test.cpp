@@ -8,6 +8,7 @@
 #include "render/gl/scene_renderer.h"
 #include "render/window/game_window.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/render/hidden_window.h"
 
 namespace cc::render {
 namespace {
@@ -22,13 +23,7 @@ struct Rgb {
 class GameWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        WindowOptions o;
-        o.settings.width = kW;
-        o.settings.height = kH;
-        o.settings.vsync = false;
-        o.hidden = true;
-        o.dataDir = dir / "data";
-        o.configDir = dir / "config";
+        WindowOptions o = cc::testing::hiddenWindowOptions(kW, kH, dir.path());
         window = std::make_unique<GameWindow>(world, o);
         if (!window->ok()) GTEST_SKIP() << window->error();
         camera = &addCamera("Main Camera", {0, 2, -10}, {0, 1, 0});

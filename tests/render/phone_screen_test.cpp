@@ -12,6 +12,7 @@
 #include "render/gl/gl.h"
 #include "render/window/game_window.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/render/hidden_window.h"
 
 namespace cc::render {
 namespace {
@@ -21,13 +22,7 @@ constexpr int kW = 1280, kH = 720;
 TEST(PhoneScreen, TheVehicleListShowsEachVehiclesPaint) {
     cc::testing::TempDir dir;
     World world;
-    WindowOptions o;
-    o.settings.width = kW;
-    o.settings.height = kH;
-    o.settings.vsync = false;
-    o.hidden = true;
-    o.dataDir = dir / "data";
-    o.configDir = dir / "config";
+    WindowOptions o = cc::testing::hiddenWindowOptions(kW, kH, dir.path());
     GameWindow window(world, o);
     if (!window.ok()) GTEST_SKIP() << window.error();
     ASSERT_TRUE(registerGameScenes(world));

@@ -9,6 +9,7 @@
 #include "render/gl/scene_renderer.h"
 #include "render/window/game_window.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/render/hidden_window.h"
 
 namespace cc::render {
 namespace {
@@ -18,13 +19,7 @@ constexpr int kW = 320, kH = 240;
 class SceneBatching : public ::testing::Test {
   protected:
     void SetUp() override {
-        WindowOptions o;
-        o.settings.width = kW;
-        o.settings.height = kH;
-        o.settings.vsync = false;
-        o.hidden = true;
-        o.dataDir = dir / "data";
-        o.configDir = dir / "config";
+        WindowOptions o = cc::testing::hiddenWindowOptions(kW, kH, dir.path());
         window = std::make_unique<GameWindow>(world, o);
         if (!window->ok()) GTEST_SKIP() << window->error();
         GameObject& cam = world.createObject("Main Camera");

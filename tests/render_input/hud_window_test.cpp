@@ -16,6 +16,7 @@
 #include "render/ui/ui_layout.h"
 #include "render/window/game_window.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/render/hidden_window.h"
 
 namespace cc::render {
 namespace {
@@ -31,14 +32,8 @@ struct HudWindow {
     explicit HudWindow(bool alwaysShowControls = false) {
         std::string error;
         EXPECT_TRUE(registerGameScenes(world, &error)) << error;
-        WindowOptions o;
-        o.settings.width = kW;
-        o.settings.height = kH;
-        o.settings.vsync = false;
+        WindowOptions o = cc::testing::hiddenWindowOptions(kW, kH, dir.path());
         o.settings.alwaysShowControls = alwaysShowControls;
-        o.hidden = true;
-        o.dataDir = dir.path() / "data";
-        o.configDir = dir.path() / "config";
         window = std::make_unique<GameWindow>(world, o);
         if (!window->ok()) return;
         world.loadSceneNow("Gameplay");
