@@ -329,7 +329,7 @@ struct Model {
     ModelFn make;
 };
 // More specific words first: "helicopter" before "heli", "character" before "car".
-constexpr std::array<Model, 17> kModels{{
+constexpr Model kModels[] = {
     {"helicopter", helicopter},
     {"heli", helicopter},
     {"character", character},
@@ -347,7 +347,7 @@ constexpr std::array<Model, 17> kModels{{
     {"arrow", arrow},
     {"pet", [] { return pet(false); }},
     {"wedge", wedge},
-}};
+};
 
 // Stretches `m` so its bounds fill `size` centred on the origin.
 MeshData fitTo(const MeshData& m, Vec3 size) {
@@ -473,8 +473,8 @@ MeshData makePrimitive(MeshKind kind, Vec3 size) {
 
 std::string_view modelNameFor(std::string_view customMesh) {
     static const auto names = [] {
-        std::array<std::string_view, kModels.size()> n{};
-        for (std::size_t i = 0; i < kModels.size(); ++i) n[i] = kModels[i].name;
+        std::array<std::string_view, std::size(kModels)> n{};
+        for (std::size_t i = 0; i < std::size(kModels); ++i) n[i] = kModels[i].name;
         return n;
     }();
     return matchName(customMesh, names);
