@@ -18,6 +18,7 @@
 
 #include "content/game_scenes.h"
 #include "gameplay/GameController.h"
+#include "platform/device.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -172,6 +173,9 @@ enum class Scene { Fixture, TestTrack, City, CityHigh, Gameplay, GameplayCity };
 void BM_RenderFrame(benchmark::State& state) {
     const auto which = Scene(state.range(0));
     World world;
+    // A desktop's memory, as the game reads it from the machine: the gameplay
+    // scene then asks for the far plane and the sun's shadows players get.
+    world.device().forcedMemoryMB = 8192;
     registerGameScenes(world);
     world.registerScene("BenchCity", [](World& w, cc::Scene&) { buildCity(w, "Medium"); });
     world.registerScene("BenchCityHigh", [](World& w, cc::Scene&) { buildCity(w, "High"); });
@@ -201,20 +205,26 @@ void BM_RenderFrame(benchmark::State& state) {
                 if (CarController* car = gc->chosenVehicle())
                     car->transport({0, 0.5f, 40}, Quat(1, 0, 0, 0), false);
         for (int i = 0; i < 10; ++i) window.frame(1.0f / 60), window.present();  // warm caches
-        long frames = 0, draws = 0;
+        long frames = 0, draws = 0, casters = 0, cached = 0;
         const double cpuStart = processCpuSeconds();
         for (auto _ : state) {
             window.frame(1.0f / 60);
             window.present();
             ++frames;
-            draws += window.renderer().stats().drawn;
+            const render::SceneRenderer::Stats& stats = window.renderer().stats();
+            draws += stats.drawn;
+            casters += stats.shadowCasters;
+            cached += stats.shadowsCached;
         }
         const double cpu = processCpuSeconds() - cpuStart;
         // All threads' CPU per frame: 2 cores give at most 2000 / cpu_ms frames a second.
         state.counters["cpu_ms"] = frames ? cpu * 1000.0 / double(frames) : 0.0;
         state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-        // Per frame on average: camera textures are drawn every other frame.
+        // Per frame on average: camera textures are drawn every few frames.
         state.counters["draws"] = frames ? double(draws) / double(frames) : 0.0;
+        // Shadow casters per frame, and the share of frames that kept the still ones' depth.
+        state.counters["casters"] = frames ? double(casters) / double(frames) : 0.0;
+        state.counters["cached"] = frames ? double(cached) / double(frames) : 0.0;
         state.SetLabel(which == Scene::GameplayCity ? "Gameplay facing the city"
                                                     : names[int(which)]);
         if (const char* shots = std::getenv("CITYCRUISE_BENCH_SHOTS")) {

@@ -201,9 +201,18 @@ void visibleItems(const SceneFrame& frame, const ViewSetup& view,
     }
 }
 
-bool shadowsOn(const SceneFrame& frame) {
-    return frame.quality && frame.quality->levelName() == "High";
+namespace {
+const QualityPreset& presetOf(const SceneFrame& frame) {
+    return frame.quality ? frame.quality->preset() : QualitySettings::levels()[1];
 }
+}  // namespace
+
+LightShadows shadowsOf(const SceneFrame& frame) {
+    if (!frame.sun) return LightShadows::None;
+    return std::min(frame.sun->shadows, presetOf(frame).shadows);
+}
+
+float shadowDistance(const SceneFrame& frame) { return presetOf(frame).shadowDistance; }
 
 float textWorldHeight(const TextMesh& text) {
     const float points = text.fontSize > 0 ? float(text.fontSize) : 13.0f;

@@ -68,9 +68,12 @@ std::vector<const DrawItem*> visibleItems(const SceneFrame& frame, const ViewSet
 void visibleItems(const SceneFrame& frame, const ViewSetup& view,
                   std::vector<const DrawItem*>& out);
 
-// Whether the quality preset casts shadows: only on "High". No
+// The sun's shadows as drawn: what the light asks, capped by the quality
+// preset (Low none, Medium hard, High soft). No sun casts none; no
 // QualitySettings in the world reads as "Medium".
-bool shadowsOn(const SceneFrame& frame);
+LightShadows shadowsOf(const SceneFrame& frame);
+// How far from the camera they reach, metres: the preset's distance.
+float shadowDistance(const SceneFrame& frame);
 
 // A 3D text placed on screen, pixels from the top left of the viewport.
 struct TextLabel {

@@ -16,7 +16,6 @@ namespace cc::render {
 
 namespace {
 
-constexpr int kShadowMapSize = 1024;
 constexpr Vec3 kHorizon{0.78f, 0.86f, 0.94f};
 constexpr Vec3 kZenith{0.33f, 0.55f, 0.86f};
 constexpr Vec3 kGroundHaze{0.55f, 0.55f, 0.52f};
@@ -218,16 +217,18 @@ void SceneRenderer::render(const World& world, int width, int height,
                 focus = c;
                 break;
             }
+    ++frame_;
     ShadowSetup shadow;
-    if (focus && frame.sun && frame.sun->shadows != LightShadows::None && shadowsOn(frame))
-        shadow = renderShadows(frame, makeView(*focus, poses, width, height));
+    const LightShadows casting = shadowsOf(frame);
+    if (focus && casting != LightShadows::None)
+        shadow = renderShadows(frame, makeView(*focus, poses, width, height), casting);
     stats_.shadows = shadow.on;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_SCISSOR_TEST);
 
-    ++frame_;
+    const ShadowSetup noShadow;  // a map does without them
     for (const Camera* c : cameras) {
         if (c->targetTexture.empty()) continue;
         auto it = targets_.find(c->targetTexture);
@@ -259,7 +260,7 @@ void SceneRenderer::render(const World& world, int width, int height,
         view.flipped = true;
         view.projection = glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * view.projection;
         view.viewProjection = view.projection * view.view;
-        drawView(frame, view, shadow);
+        drawView(frame, view, noShadow);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -303,36 +304,102 @@ void SceneRenderer::render(const World& world, int width, int height,
 }
 
 SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
-                                                        const ViewSetup& focus) {
+                                                        const ViewSetup& focus,
+                                                        LightShadows casting) {
     ShadowSetup s;
     if (!depth_.valid()) return s;
-    if (!shadowMap_) shadowMap_ = std::make_unique<ShadowMap>(kShadowMapSize);
-    const float distance = frame.quality ? frame.quality->preset().shadowDistance : 150.0f;
+    const int size = casting == LightShadows::Soft ? kSoftShadowMapSize : kHardShadowMapSize;
+    if (!shadowMap_ || shadowMap_->size() != size) {
+        shadowMap_ = std::make_unique<ShadowMap>(size);
+        stillShadowMap_ = std::make_unique<ShadowMap>(size);
+        stillShadowView_ = Mat4(0.0f);
+    }
+    const float distance = std::max(shadowDistance(frame), 1.0f);
     const float radius = distance * 0.6f;
-    const Vec3 sunDir = glm::normalize(frame.sun->transform().forward());
-    const Vec3 forward = focus.rotation * kForward;
-    const Vec3 center = focus.position + forward * (distance * 0.35f);
-    const Vec3 up = std::abs(sunDir.y) > 0.99f ? kForward : kUp;
+    const float texel = 2 * radius / float(size);  // metres
+    // The window moves in steps of a sixteenth of itself, whole texels each:
+    // edges do not crawl, and between steps the still casters' depth is kept.
+    const float step = texel * float(size / 16);
     const float depthRange = radius * 4.0f;
-    const Mat4 view = glm::lookAt(center - sunDir * (depthRange * 0.5f), center, up);
-    Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, depthRange);
-    // Snap to whole texels so shadow edges do not crawl as the camera moves.
-    glm::vec4 origin = projection * view * glm::vec4(0, 0, 0, 1);
-    origin *= float(kShadowMapSize) * 0.5f;
-    const Vec2 offset = (glm::round(Vec2(origin)) - Vec2(origin)) * (2.0f / float(kShadowMapSize));
-    projection[3][0] += offset.x;
-    projection[3][1] += offset.y;
+    const Vec3 sunDir = glm::normalize(frame.sun->transform().forward());
+    const Vec3 up = std::abs(sunDir.y) > 0.99f ? kForward : kUp;
+    const Mat4 view = glm::lookAt(Vec3(0.0f), sunDir, up);
+    const Vec3 wanted = focus.position + focus.rotation * kForward * (distance * 0.35f);
+    const Vec3 c = glm::round(Vec3(view * glm::vec4(wanted, 1.0f)) / step) * step;
+    const Mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                       -c.z - depthRange * 0.5f, -c.z + depthRange * 0.5f);
     s.viewProjection = projection * view;
+    s.window = Frustum(s.viewProjection);
     s.on = true;
-    s.soft = frame.sun->shadows == LightShadows::Soft;
+    s.soft = casting == LightShadows::Soft;
     s.bias = 0.05f / depthRange;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->framebuffer());
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    // Casters in the window, still or moving; the still ones sign the cache.
+    stillCasters_.clear();
+    movingCasters_.clear();
+    std::uint64_t signature = 1469598103934665603ull;
+    auto mix = [&signature](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) signature = (signature ^ p[i]) * 1099511628211ull;
+    };
+    for (const DrawItem& item : frame.items) {
+        if (item.kind != DrawItem::Kind::Mesh) continue;
+        if (item.renderer->shadowCasting == ShadowCasting::Off || transparent(item)) continue;
+        if (!s.window.intersectsSphere(item.center, item.radius)) continue;
+        ++stats_.shadowCasters;
+        if (movedRecently(item)) {
+            movingCasters_.push_back(&item);
+            continue;
+        }
+        stillCasters_.push_back(&item);
+        const std::uintptr_t model = reinterpret_cast<std::uintptr_t>(item.model.data());
+        mix(&item.mesh, sizeof item.mesh);
+        mix(&model, sizeof model);
+        mix(&item.size, sizeof item.size);
+        mix(&item.matrix, sizeof item.matrix);
+    }
+    if (motion_.size() > 2 * frame.items.size() + 256) motion_.clear();  // renderers gone
+
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, size, size);
+    stats_.shadowsCached =
+        stillShadowView_ == s.viewProjection && stillShadowSignature_ == signature;
+    if (!stats_.shadowsCached) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillShadowMap_->framebuffer());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(stillCasters_, s.viewProjection, texel);
+        stillShadowView_ = s.viewProjection;
+        stillShadowSignature_ = signature;
+    }
+    s.texture = stillShadowMap_->texture();
+    if (!movingCasters_.empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowMap_->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap_->framebuffer());
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->framebuffer());
+        drawCasters(movingCasters_, s.viewProjection, texel);
+        s.texture = shadowMap_->texture();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return s;
+}
+
+bool SceneRenderer::movedRecently(const DrawItem& item) {
+    constexpr long kNever = -(1L << 40);
+    auto [it, added] = motion_.try_emplace(item.renderer, Motion{item.matrix, kNever});
+    Motion& m = it->second;
+    if (!added && m.matrix != item.matrix) {
+        m.matrix = item.matrix;
+        m.movedAt = frame_;
+    }
+    return frame_ - m.movedAt < kSettleFrames;
+}
+
+void SceneRenderer::drawCasters(const std::vector<const DrawItem*>& casters,
+                                const Mat4& viewProjection, float texel) {
+    if (casters.empty()) return;
     // Faces toward the light only: half the raster work, and the bias covers acne.
     // The light's view has no mirror, so outward faces wind counter-clockwise.
     glEnable(GL_CULL_FACE);
@@ -344,19 +411,13 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
     const ShaderProgram& program = instanced ? depthInstanced_ : depth_;
     glUseProgram(program.id());
     const GLint model = program.uniform("uModel");
-    setMatrix(program.uniform("uLightViewProjection"), s.viewProjection);
-    const Frustum frustum(s.viewProjection);
-    const float texel = 2 * radius / float(kShadowMapSize);  // metres
+    setMatrix(program.uniform("uLightViewProjection"), viewProjection);
     batches_.clear();
     batched_.clear();
-    for (const DrawItem& item : frame.items) {
-        if (item.kind != DrawItem::Kind::Mesh) continue;
-        const ShadowCasting casting = item.renderer->shadowCasting;
-        if (casting == ShadowCasting::Off || transparent(item)) continue;
-        if (!frustum.intersectsSphere(item.center, item.radius)) continue;
+    for (const DrawItem* caster : casters) {
+        const DrawItem& item = *caster;
         const GpuMesh& mesh = meshFor(item, 2 * item.radius / texel < kFarModelPixels);
         const bool mirrored = glm::determinant(glm::mat3(item.matrix)) < 0;
-        ++stats_.shadowCasters;
         if (!instanced) {
             setMatrix(model, item.matrix);
             glFrontFace(mirrored ? GL_CW : GL_CCW);
@@ -386,8 +447,6 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return s;
 }
 
 void SceneRenderer::drawSky(const ViewSetup& view) {
@@ -453,7 +512,7 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     });
 
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadow.on ? shadowMap_->texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, shadow.on ? shadow.texture : 0);
     if (shadow.on) {
         // Soft shadows blend four depth compares; hard ones take the nearest.
         const GLint filter = shadow.soft ? GL_LINEAR : GL_NEAREST;
@@ -497,7 +556,10 @@ SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
         u.sunColor = Vec3(c.r, c.g, c.b) * frame.sun->intensity;
     }
     u.shadowBias = shadow.bias;
-    if (shadow.on) u.features |= kShadows;
+    if (shadow.on) {
+        u.features |= kShadows;
+        u.shadowWindow = &shadow.window;
+    }
     // Far things fade into the sky instead of popping at the far plane.
     u.fogColor = cam.clearFlags == CameraClear::SolidColor
                      ? Vec3(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b)
@@ -510,13 +572,19 @@ SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
     return u;
 }
 
-unsigned SceneRenderer::featuresOf(const DrawItem& item, const ViewUniforms& view) const {
+bool SceneRenderer::inShadowWindow(const DrawItem& item, const ViewUniforms& view) const {
+    return !view.shadowWindow || view.shadowWindow->intersectsSphere(item.center, item.radius);
+}
+
+unsigned SceneRenderer::featuresOf(const DrawItem& item, const ViewUniforms& view,
+                                   bool window) const {
     unsigned f = view.features;
     // Wholly short of where the fog starts it would add nothing: a pixel saved
     // the work (the margin covers the depth buffer's rounding).
     if ((f & kFog) && glm::length(item.center - view.eye) + item.radius < view.fogRange.x * 0.99f)
         f &= ~unsigned(kFog);
-    if (!item.renderer->receiveShadows) f &= ~unsigned(kShadows);
+    if (!item.renderer->receiveShadows || (window && !inShadowWindow(item, view)))
+        f &= ~unsigned(kShadows);
     if (unlit(item)) f = (f & ~unsigned(kShadows)) | kUnlit;
     if (const GLuint tex = mainTextureOf(item)) {
         f |= kTexture;
@@ -567,7 +635,9 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         if (item.kind != DrawItem::Kind::Mesh) continue;
         Batch b{};
         b.mesh = &meshFor(item, pixelSpan(item, view) < kFarModelPixels);
-        b.features = featuresOf(item, uniforms) | kInstanced;
+        // Whether a batch looks the shadow up is settled once it is whole:
+        // the same meshes in and out of the window stay one draw.
+        b.features = featuresOf(item, uniforms, false) | kInstanced;
         b.texture = mainTextureOf(item);
         const Material* m = item.material;
         if (m && m->emissionEnabled()) {
@@ -589,10 +659,12 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         }
         if (at == batches_.size()) batches_.push_back(b);
         ++batches_[at].count;
+        if (inShadowWindow(item, uniforms)) batches_[at].inShadowWindow = true;
         batched_.emplace_back(at, &item);
     }
     fillInstances();
-    for (const Batch& b : batches_) {
+    for (Batch& b : batches_) {
+        if (!b.inShadowWindow) b.features &= ~unsigned(kShadows);
         Surface& s = surfaceFor(b.features);
         if (!use(s, uniforms)) continue;
         glActiveTexture(GL_TEXTURE0);

@@ -2,11 +2,12 @@
 // Draws what the world's renderers, cameras and lights hold.
 //
 // Each frame: cameras that draw into a named texture ("minimap") first, every
-// other frame, then the screen's cameras from the lowest depth up, each into
+// third frame, then the screen's cameras from the lowest depth up, each into
 // its viewport and clearing as it says. Opaque surfaces go front to back,
 // transparent ones (colour alpha below 1) after them, back to front within
 // their sorting order. The first directional light lights the scene; it casts
-// shadows when it asks for them and the quality preset is "High". Programs are
+// the shadows it asks for as far as the quality preset allows (Medium hard,
+// High soft), and only into the screen's views. Programs are
 // compiled per combination of features a surface uses (shaders.h), and models
 // only a few pixels across are drawn as one box.
 //
@@ -38,8 +39,11 @@ class SceneRenderer final : public TextureLookup {
         int cameras = 0;  // views drawn, texture targets included
         int drawn = 0;    // draw calls for scene items, shadow pass excluded
         int items = 0;    // scene items those calls drew (instanced ones count each copy)
-        int shadowCasters = 0;
+        int shadowCasters = 0;  // casters in the shadow map, cached ones included
         bool shadows = false;
+        // The still casters' depth came from an earlier frame: neither the
+        // shadow window nor any of them moved since.
+        bool shadowsCached = false;
     };
 
     // Needs a current GL 3.3 core context; makes the procedural textures.
@@ -73,7 +77,15 @@ class SceneRenderer final : public TextureLookup {
     // Camera textures are redrawn every this many frames, and at once when
     // new or drawn by other cameras: a map changes little in a sixtieth of a
     // second, and its pass costs a software renderer a tenth of the frame.
-    static constexpr int kTargetInterval = 2;
+    static constexpr int kTargetInterval = 3;
+
+    // Shadow map sides: soft shadows (High) reach further and filter, hard
+    // ones (Medium) cover less ground and get by with fewer texels.
+    static constexpr int kSoftShadowMapSize = 1024;
+    static constexpr int kHardShadowMapSize = 768;
+    // A caster that has not moved for this many frames counts as still: its
+    // depth is kept between frames with the other still ones.
+    static constexpr long kSettleFrames = 30;
 
   private:
     struct ShadowSetup {
@@ -81,6 +93,13 @@ class SceneRenderer final : public TextureLookup {
         Mat4 viewProjection{1.0f};
         bool soft = false;
         float bias = 0;
+        GLuint texture = 0;  // the map the views sample
+        Frustum window{Mat4(1.0f)};  // what the map covers
+    };
+    // Where a renderer was drawn last and on which frame it last moved.
+    struct Motion {
+        Mat4 matrix;
+        long movedAt;
     };
 
     // Features a surface program is compiled with (see shaders.h).
@@ -110,16 +129,25 @@ class SceneRenderer final : public TextureLookup {
         float shadowBias = 0;
         unsigned features = 0;  // fog and shadows, for every item of the view
         Vec3 eye{0.0f};
+        const Frustum* shadowWindow = nullptr;  // receivers outside it skip the lookup
     };
 
     Surface& surfaceFor(unsigned features);
-    unsigned featuresOf(const DrawItem& item, const ViewUniforms& view) const;
+    // `window`: receivers wholly outside the shadow map skip its lookup.
+    unsigned featuresOf(const DrawItem& item, const ViewUniforms& view, bool window = true) const;
+    bool inShadowWindow(const DrawItem& item, const ViewUniforms& view) const;
     // `far`: a model covering only a few pixels, drawn as its one-box stand-in.
     const GpuMesh& meshFor(const DrawItem& item, bool far = false);
     GLuint textureFor(const std::string& name) const;
     // The item's main texture, which says whether it needs the cut-out program.
     GLuint mainTextureOf(const DrawItem& item) const;
-    ShadowSetup renderShadows(const SceneFrame& frame, const ViewSetup& focus);
+    ShadowSetup renderShadows(const SceneFrame& frame, const ViewSetup& focus,
+                              LightShadows casting);
+    // Depth of the casters into the bound shadow map, `texel` metres wide.
+    void drawCasters(const std::vector<const DrawItem*>& casters, const Mat4& viewProjection,
+                     float texel);
+    // Whether the item moved within the last kSettleFrames frames.
+    bool movedRecently(const DrawItem& item);
     void drawView(const SceneFrame& frame, const ViewSetup& view, const ShadowSetup& shadow);
     ViewUniforms viewUniforms(const SceneFrame& frame, const ViewSetup& view,
                               const ShadowSetup& shadow) const;
@@ -144,6 +172,7 @@ class SceneRenderer final : public TextureLookup {
         GLuint texture, emissionTexture;
         Vec3 emission;
         bool mirrored;
+        bool inShadowWindow = false;  // any of its items: else it skips the lookup
         GLsizei count = 0;
         std::size_t first = 0;  // into instances_
     };
@@ -177,7 +206,13 @@ class SceneRenderer final : public TextureLookup {
     };
     std::map<std::string, Target, std::less<>> targets_;
     long frame_ = 0;  // renders so far
-    std::unique_ptr<ShadowMap> shadowMap_;
+    // Still casters' depth, kept while the window and they stay put; the
+    // moving ones are drawn each frame over a copy of it.
+    std::unique_ptr<ShadowMap> shadowMap_, stillShadowMap_;
+    Mat4 stillShadowView_{0.0f};
+    std::uint64_t stillShadowSignature_ = 0;
+    std::vector<const DrawItem*> stillCasters_, movingCasters_;
+    std::unordered_map<const Renderer*, Motion> motion_;
     std::vector<TextLabel> labels_;
     Stats stats_;
 };

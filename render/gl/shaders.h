@@ -56,10 +56,10 @@ void main() {
     vec3 ambient = mix(vec3(0.30, 0.27, 0.24), vec3(0.52, 0.58, 0.68), n.y * 0.5 + 0.5);
     float lambert = max(dot(n, -uSunDirection), 0.0);
 #ifdef SHADOWS
-    vColor = albedo * ambient;
-    vSun = albedo * uSunColor * lambert;
     vLight = uLightViewProjection * world;
     vLight.z -= uShadowBias * (1.0 + 4.0 * (1.0 - lambert)) * 2.0 * vLight.w;
+    vColor = albedo * ambient;
+    vSun = albedo * uSunColor * lambert;
 #else
     vColor = albedo * (ambient + uSunColor * lambert);
 #endif
@@ -108,6 +108,10 @@ void main() {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     p.z = min(p.z, 1.0);
     float lit = texture(uShadowMap, p);  // filtered for soft shadows: 2 x 2 compares
+    // Shadows fade out over the map's outer tenth instead of ending on a line
+    // (per pixel: a ground quad's corners may lie far outside the map).
+    vec2 edge = abs(p.xy - 0.5);
+    lit = max(lit, clamp(max(edge.x, edge.y) * 20.0 - 9.0, 0.0, 1.0));
     color += vSun * lit;
 #endif
 #ifdef TEXTURE

@@ -153,6 +153,7 @@ bool GameWindow::frame(float realDt) {
     if (closed_) return false;
     hud_->beginFrame(realDt);
     loop_->advance(events_, realDt);
+    finishPresent();
     if (world_.device().quitRequested()) {
         closed_ = true;
         return false;
@@ -166,7 +167,15 @@ bool GameWindow::frame(float realDt) {
 }
 
 void GameWindow::present() {
-    if (ok_) SDL_GL_SwapWindow(window_);
+    if (!ok_) return;
+    glFlush();  // the rasteriser starts on it now
+    swapPending_ = true;
+}
+
+void GameWindow::finishPresent() {
+    if (!swapPending_) return;
+    swapPending_ = false;
+    SDL_GL_SwapWindow(window_);
 }
 
 void GameWindow::redraw() {
@@ -261,6 +270,7 @@ int GameWindow::run(long frames, const std::filesystem::path& screenshotFile) {
         if (!screenshot(screenshotFile)) code = 1;
     }
     present();
+    finishPresent();
     return code;
 }
 

@@ -3,8 +3,10 @@
 // top, and the frame loop that drives the world.
 //
 // A frame: poll events (each to ImGui, the window's own keys, then the input
-// layer) -> input beginFrame -> world.tick(real seconds) -> sound -> 3D pass
-// -> 3D texts -> UI -> screenshot if asked -> swap.
+// layer) -> input beginFrame -> world.tick(real seconds) -> sound -> swap of
+// the frame before -> 3D pass -> 3D texts -> UI -> screenshot if asked. The
+// swap waits until the frame is rasterised; a software renderer does that on
+// its own threads, so the next tick runs meanwhile instead of before.
 // F12 saves a screenshot to DATA/screenshots/, F11 toggles full screen for
 // this run, F3 shows the frame rate.
 #include <filesystem>
@@ -50,8 +52,11 @@ class GameWindow {
     // One frame advanced by `realDt` seconds. False once the player closed the
     // window or the game asked to quit; that frame is not ticked or drawn.
     bool frame(float realDt);
-    // Shows the frame drawn last (the buffer swap; waits for vsync when on).
+    // Hands the frame drawn last to the GL to finish; the next frame() shows
+    // it (the buffer swap; waits for vsync when on) once its tick is done.
     void present();
+    // Shows a presented frame now, without waiting for the next one.
+    void finishPresent();
     // Draws the current state again without ticking (for a screenshot after
     // the loop ended).
     void redraw();
@@ -88,6 +93,7 @@ class GameWindow {
     bool imgui_ = false;
     bool closed_ = false;
     bool screenshotRequested_ = false;
+    bool swapPending_ = false;  // presented, not yet swapped
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<InputLayer> input_;
     std::unique_ptr<UiLayer> ui_;

@@ -96,10 +96,10 @@ TEST_F(GameWindowTest, TheWorldsRightIsTheScreensRight) {
     EXPECT_EQ(sky.r + sky.g, 0);
 }
 
-TEST_F(GameWindowTest, TheSunCastsShadowsOnlyOnHighAndWhenAsked) {
+TEST_F(GameWindowTest, TheSunCastsShadowsOnMediumAndAboveWhenAsked) {
     add("Ground", MeshKind::Plane, {0, 0, 0}, {40, 1, 40}, Color::white());
     add("Block", MeshKind::Box, {0, 2, 0}, Vec3(1.5f), Color::white());
-    Light& light = sun({60, 0, 0}, LightShadows::Hard);  // down and toward +Z
+    Light& light = sun({60, 0, 0}, LightShadows::Soft);  // down and toward +Z
     camera->transform().setPosition({0, 12, 12});  // from beyond, so the block hides none of it
     const Vec3 shadowed{0, 0, 2.0f / std::tan(glm::radians(60.0f))};
     camera->transform().lookAt(shadowed);
@@ -109,13 +109,15 @@ TEST_F(GameWindowTest, TheSunCastsShadowsOnlyOnHighAndWhenAsked) {
         frame();
         return pixelAt(shadowed).sum();
     };
-    ASSERT_TRUE(quality.setLevel("Medium"));
+    ASSERT_TRUE(quality.setLevel("Low"));
     const int lit = brightness();
     EXPECT_FALSE(window->renderer().stats().shadows);
-    ASSERT_TRUE(quality.setLevel("High"));
-    const int dark = brightness();
-    EXPECT_TRUE(window->renderer().stats().shadows);
-    EXPECT_LT(dark, lit * 0.8) << "lit " << lit << ", shadowed " << dark;
+    for (const char* level : {"Medium", "High"}) {
+        ASSERT_TRUE(quality.setLevel(level));
+        const int dark = brightness();
+        EXPECT_TRUE(window->renderer().stats().shadows) << level;
+        EXPECT_LT(dark, lit * 0.8) << level << ": lit " << lit << ", shadowed " << dark;
+    }
     light.shadows = LightShadows::None;
     EXPECT_EQ(brightness(), lit);
 }

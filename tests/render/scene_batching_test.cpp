@@ -1,5 +1,6 @@
-// Instanced batches draw what one call per item draws, and camera textures
-// are redrawn every other frame; skipped without a display.
+// Instanced batches draw what one call per item draws, camera textures are
+// redrawn every few frames, and the still shadow casters' depth is kept
+// between frames; skipped without a display.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -128,6 +129,59 @@ TEST_F(SceneBatching, AMovedOrRepaintedItemIsDrawnAsItIsNow) {
     EXPECT_EQ(differing(frame(), batched), 0);
 }
 
+TEST_F(SceneBatching, StillCastersShadowsAreKeptUntilTheWindowOrACasterMoves) {
+    add("Ground", MeshKind::Plane, {0, 0, 10}, {60, 1, 60}, Color::white());
+    MeshRenderer& tower = add("Tower", MeshKind::Box, {-4, 2, 4}, {1, 4, 1}, Color::white());
+    MeshRenderer& car = add("Car", MeshKind::Box, {4, 1, 4}, {1, 2, 1}, Color::white());
+    const Vec3 sun = world.find("Sun")->transform().forward();
+    // Where the sun's ray through the top of a box meets the ground.
+    auto shadowOfTop = [&](MeshRenderer& r) {
+        const Vec3 top = r.gameObject().transform().position() + Vec3(0, r.size.y / 2, 0);
+        return top - sun * (top.y / sun.y);
+    };
+    std::vector<unsigned char> rgba;
+    auto brightness = [&](Vec3 at) {
+        const ViewSetup v = makeView(*camera, nullptr, kW, kH);
+        ScreenPoint p;
+        EXPECT_TRUE(worldToScreen(v.viewProjection, v.view, at, Vec2(kW, kH), p));
+        const std::size_t i = std::size_t(((kH - 1 - int(p.pixels.y)) * kW + int(p.pixels.x)) * 4);
+        return rgba[i] + rgba[i + 1] + rgba[i + 2];
+    };
+    auto next = [&](const char* what, bool cached) {
+        rgba = frame();
+        ASSERT_TRUE(renderer().stats().shadows) << what;
+        EXPECT_EQ(renderer().stats().shadowsCached, cached) << what;
+        EXPECT_EQ(renderer().stats().shadowCasters, 3) << what;
+    };
+    auto shadowed = [&](Vec3 at) { return brightness(at) < brightness({0, 0, -6}) * 0.8; };
+
+
+    next("first frame", false);
+    next("nothing moved", true);
+    const Vec3 towerWas = shadowOfTop(tower), carWas = shadowOfTop(car);
+    EXPECT_TRUE(shadowed(towerWas));
+    EXPECT_TRUE(shadowed(carWas));
+
+    // The car drives: it leaves the still casters once, then moves over their copy.
+    for (int i = 1; i <= 3; ++i) {
+        car.gameObject().transform().setPosition({4, 1, 4.0f + 2.0f * float(i)});
+        next("the car moves", i > 1);
+    }
+    EXPECT_TRUE(shadowed(shadowOfTop(car)));
+    EXPECT_FALSE(shadowed(carWas));
+    EXPECT_TRUE(shadowed(towerWas));
+
+    tower.gameObject().transform().setPosition({-4, 2, 10});
+    next("a still caster moved", false);
+    EXPECT_TRUE(shadowed(shadowOfTop(tower)));
+    EXPECT_FALSE(shadowed(towerWas));
+
+    camera->transform().setPosition({0.01f, 6, -18});
+    next("the camera moved a centimetre", true);
+    camera->transform().setPosition({12, 6, -18});
+    next("the camera moved along the road", false);
+}
+
 TEST_F(SceneBatching, FogStillReachesTheFarPartOfAnItemThatStartsNear) {
     // Fog from 60 % of the far plane on; the strip's centre lies short of it.
     camera->farClipPlane = 100;
@@ -151,7 +205,7 @@ TEST_F(SceneBatching, FogStillReachesTheFarPartOfAnItemThatStartsNear) {
     EXPECT_LT(far, near / 2) << "near " << near << ", far " << far;
 }
 
-TEST_F(SceneBatching, CameraTexturesAreRedrawnEveryOtherFrameAndAtOnceWhenNew) {
+TEST_F(SceneBatching, CameraTexturesAreRedrawnEveryFewFramesAndAtOnceWhenNew) {
     add("Car", MeshKind::Box, {0, 0, 0}, {4, 1, 4}, {1, 0, 0, 1});
     auto mapCamera = [&](const char* name, const char* texture) -> Camera& {
         GameObject& o = world.createObject(name);
@@ -173,7 +227,8 @@ TEST_F(SceneBatching, CameraTexturesAreRedrawnEveryOtherFrameAndAtOnceWhenNew) {
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         return int(rgba[std::size_t((n / 2 * n + n / 2) * 4)]);  // red
     };
-    static_assert(SceneRenderer::kTargetInterval == 2);
+    constexpr int kInterval = SceneRenderer::kTargetInterval;
+    static_assert(kInterval >= 2);
     frame();
     EXPECT_EQ(renderer().stats().cameras, 2);
     EXPECT_GT(centre(), 100);
@@ -183,6 +238,11 @@ TEST_F(SceneBatching, CameraTexturesAreRedrawnEveryOtherFrameAndAtOnceWhenNew) {
     frame();
     EXPECT_EQ(renderer().stats().cameras, 2) << "the screen and the new radar";
     EXPECT_GT(centre(), 100) << "the map kept from the frame before";
+    for (int i = 2; i < kInterval; ++i) {
+        frame();
+        EXPECT_EQ(renderer().stats().cameras, 1) << "frame " << i + 1 << ": the screen alone";
+        EXPECT_GT(centre(), 100);
+    }
     frame();
     EXPECT_EQ(renderer().stats().cameras, 2) << "the screen and the map";
     EXPECT_LT(centre(), 60);

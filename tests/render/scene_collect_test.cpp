@@ -146,12 +146,28 @@ TEST_F(SceneCollect, FrameFindsTheSunCustomModelsAndQuality) {
     EXPECT_EQ(frame.cameras.size(), 1u);
 }
 
-TEST_F(SceneCollect, OnlyTheHighPresetCastsShadows) {
-    EXPECT_FALSE(shadowsOn(collectScene(world, nullptr))) << "no preset reads as Medium";
+TEST_F(SceneCollect, ThePresetCapsTheShadowsTheSunAsksFor) {
+    EXPECT_EQ(shadowsOf(collectScene(world, nullptr)), LightShadows::None) << "no sun";
+    Light& sun = world.createObject("Sun").addComponent<Light>();
+    sun.shadows = LightShadows::Soft;
+    EXPECT_EQ(shadowsOf(collectScene(world, nullptr)), LightShadows::Hard)
+        << "no preset reads as Medium";
+    EXPECT_EQ(shadowDistance(collectScene(world, nullptr)), 60.0f);
     QualitySettings& q = world.createObject("Quality").addComponent<QualitySettings>();
-    for (auto [level, shadows] : {std::pair{"Low", false}, {"Medium", false}, {"High", true}}) {
-        ASSERT_TRUE(q.setLevel(level));
-        EXPECT_EQ(shadowsOn(collectScene(world, nullptr)), shadows) << level;
+    using S = LightShadows;
+    struct Case {
+        const char* level;
+        S asked, drawn;
+        float distance;
+    };
+    for (const Case& c : {Case{"Low", S::Soft, S::None, 0}, Case{"Medium", S::Soft, S::Hard, 60},
+                          Case{"Medium", S::None, S::None, 60}, Case{"High", S::Soft, S::Soft, 150},
+                          Case{"High", S::Hard, S::Hard, 150}}) {
+        ASSERT_TRUE(q.setLevel(c.level));
+        sun.shadows = c.asked;
+        const SceneFrame frame = collectScene(world, nullptr);
+        EXPECT_EQ(shadowsOf(frame), c.drawn) << c.level << " asked " << int(c.asked);
+        EXPECT_EQ(shadowDistance(frame), c.distance) << c.level;
     }
 }
 
