@@ -185,16 +185,28 @@ std::vector<const DrawItem*> visibleItems(const SceneFrame& frame, const ViewSet
     return out;
 }
 
+namespace {
+// To the nearest point of its bounds: a ground piece hundreds of metres
+// across is in range where it starts, not where its middle is (the map
+// camera, 200 m deep, lost the grass around the city).
+float cullingDistance(const DrawItem& item, Vec3 eye) {
+    return std::max(0.0f, glm::length(item.center - eye) - item.radius);
+}
+}  // namespace
+
+float cullKeep(const Camera& camera, const DrawItem& item, Vec3 eye) {
+    const float cull = camera.cullDistance(item.layer);
+    if (cull >= camera.farClipPlane) return 1.0f;
+    const float band = cull * kCullFadeBand;
+    return std::clamp((cull - cullingDistance(item, eye)) / band, 0.0f, 1.0f);
+}
+
 void visibleItems(const SceneFrame& frame, const ViewSetup& view,
                   std::vector<const DrawItem*>& out) {
     out.clear();
     const Frustum frustum(view.viewProjection);
     for (const DrawItem& item : frame.items) {
-        // To the nearest point of its bounds: a ground piece hundreds of metres
-        // across is in range where it starts, not where its middle is (the map
-        // camera, 200 m deep, lost the grass around the city).
-        const float distance =
-            std::max(0.0f, glm::length(item.center - view.position) - item.radius);
+        const float distance = cullingDistance(item, view.position);
         if (!layerVisible(*view.camera, item.layer, distance)) continue;
         if (!frustum.intersectsSphere(item.center, item.radius)) continue;
         out.push_back(&item);

@@ -68,6 +68,12 @@ std::vector<const DrawItem*> visibleItems(const SceneFrame& frame, const ViewSet
 void visibleItems(const SceneFrame& frame, const ViewSetup& view,
                   std::vector<const DrawItem*>& out);
 
+// How much of a visible item is drawn, 0..1: below 1 over the last tenth of
+// its layer's cull distance, so props thin out there instead of popping out
+// (the fog hides what the far plane takes). 1 for layers culled at the far plane.
+float cullKeep(const Camera& camera, const DrawItem& item, Vec3 eye);
+inline constexpr float kCullFadeBand = 0.1f;  // of the cull distance
+
 // The sun's shadows as drawn: what the light asks, capped by the quality
 // preset (Low none, Medium hard, High soft). No sun casts none; no
 // QualitySettings in the world reads as "Medium".

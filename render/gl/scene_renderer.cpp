@@ -83,6 +83,7 @@ SceneRenderer::Surface::Surface(unsigned f) {
     if (f & kFog) defines += "#define FOG 1\n";
     if (f & kShadows) defines += "#define SHADOWS 1\n";
     if (f & kInstanced) defines += "#define INSTANCED 1\n";
+    if (f & kDissolve) defines += "#define DISSOLVE 1\n";
     program =
         ShaderProgram("surface " + std::to_string(f), (defines + shaders::kSurfaceVertex).c_str(),
                       (defines + shaders::kSurfaceFragment).c_str());
@@ -436,7 +437,7 @@ void SceneRenderer::drawCasters(const std::vector<const DrawItem*>& casters,
             batches_.push_back(b);
         }
         ++batches_[at].count;
-        batched_.emplace_back(at, &item);
+        batched_.push_back({at, &item, 1.0f});
     }
     if (instanced) {
         fillInstances();
@@ -500,8 +501,12 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     visibleItems(frame, view, visible_);
     for (const DrawItem* i : visible_) {
         const Vec3 d = i->center - view.position;
-        const Entry e{i, cutoutTextures_.count(mainTextureOf(*i)) > 0, glm::dot(d, d)};
-        (transparent(*i) ? blended : opaque).push_back(e);
+        const bool blend = transparent(*i);
+        const float keep = blend ? 1.0f : cullKeep(cam, *i, view.position);
+        if (keep <= 0) continue;
+        const Entry e{i, keep < 1 || cutoutTextures_.count(mainTextureOf(*i)) > 0, glm::dot(d, d),
+                      keep};
+        (blend ? blended : opaque).push_back(e);
     }
     std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
         return a.cutout != b.cutout ? b.cutout : a.distance2 < b.distance2;
@@ -525,7 +530,7 @@ void SceneRenderer::drawView(const SceneFrame& frame, const ViewSetup& view,
     if (batching)
         drawBatches(view, uniforms);
     else
-        for (const Entry& e : opaque) drawItem(*e.item, view, uniforms);
+        for (const Entry& e : opaque) drawItem(*e.item, view, uniforms, e.keep);
     // The sky only where nothing opaque was drawn: its depth is the far plane.
     if (cam.clearFlags == CameraClear::Skybox) {
         drawSky(view);
@@ -638,6 +643,7 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         // Whether a batch looks the shadow up is settled once it is whole:
         // the same meshes in and out of the window stay one draw.
         b.features = featuresOf(item, uniforms, false) | kInstanced;
+        if (e.keep < 1) b.features |= kDissolve;
         b.texture = mainTextureOf(item);
         const Material* m = item.material;
         if (m && m->emissionEnabled()) {
@@ -660,7 +666,7 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         if (at == batches_.size()) batches_.push_back(b);
         ++batches_[at].count;
         if (inShadowWindow(item, uniforms)) batches_[at].inShadowWindow = true;
-        batched_.emplace_back(at, &item);
+        batched_.push_back({at, &item, e.keep});
     }
     fillInstances();
     for (Batch& b : batches_) {
@@ -680,17 +686,17 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         stats_.items += b.count;
     }
     for (const Entry& e : opaque_)
-        if (e.item->kind != DrawItem::Kind::Mesh) drawItem(*e.item, view, uniforms);
+        if (e.item->kind != DrawItem::Kind::Mesh) drawItem(*e.item, view, uniforms, e.keep);
 }
 
 void SceneRenderer::fillInstances() {
     instances_.clear();
     std::stable_sort(batched_.begin(), batched_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const Batched& a, const Batched& b) { return a.batch < b.batch; });
     for (std::size_t i = 0; i < batched_.size(); ++i) {
-        const DrawItem& item = *batched_[i].second;
-        if (i == 0 || batched_[i - 1].first != batched_[i].first)
-            batches_[batched_[i].first].first = i;
+        const DrawItem& item = *batched_[i].item;
+        if (i == 0 || batched_[i - 1].batch != batched_[i].batch)
+            batches_[batched_[i].batch].first = i;
         Instance& in = instances_.emplace_back();
         std::copy_n(glm::value_ptr(item.matrix), 16, in.model);
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.matrix)));
@@ -698,6 +704,7 @@ void SceneRenderer::fillInstances() {
         const Color base = item.material ? item.material->color() : Color::white();
         in.color[0] = base.r * item.tint.r, in.color[1] = base.g * item.tint.g;
         in.color[2] = base.b * item.tint.b, in.color[3] = base.a * item.tint.a;
+        if (batches_[batched_[i].batch].features & kDissolve) in.color[3] = batched_[i].keep;
         const Vec2 scale = item.material ? item.material->mainTextureScale() : Vec2(1.0f);
         const Vec2 offset = item.material ? item.material->mainTextureOffset() : Vec2(0.0f);
         in.uvTransform[0] = scale.x, in.uvTransform[1] = scale.y;
@@ -711,14 +718,16 @@ void SceneRenderer::fillInstances() {
 }
 
 void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
-                             const ViewUniforms& uniforms) {
-    Surface& s = surfaceFor(featuresOf(item, uniforms));
+                             const ViewUniforms& uniforms, float keep) {
+    const unsigned features = featuresOf(item, uniforms) | (keep < 1 ? kDissolve : 0u);
+    Surface& s = surfaceFor(features);
     if (!use(s, uniforms)) return;
 
     const Material* m = item.material;
     const Color base = m ? m->color() : Color::white();
+    // A thinned-out opaque item's alpha says how much of it is left.
     glUniform4f(s.color, base.r * item.tint.r, base.g * item.tint.g, base.b * item.tint.b,
-                base.a * item.tint.a);
+                keep < 1 ? keep : base.a * item.tint.a);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, mainTextureOf(item));
     Vec3 emission{0.0f};

@@ -111,6 +111,7 @@ class SceneRenderer final : public TextureLookup {
         kFog = 16,
         kShadows = 32,
         kInstanced = 64,
+        kDissolve = 128,
     };
     // A surface program and its uniform locations.
     struct Surface {
@@ -154,7 +155,9 @@ class SceneRenderer final : public TextureLookup {
     void drawSky(const ViewSetup& view);
     // Binds the program, with the view's uniforms once per view; false if it failed to build.
     bool use(Surface& s, const ViewUniforms& uniforms);
-    void drawItem(const DrawItem& item, const ViewSetup& view, const ViewUniforms& uniforms);
+    // `keep`: how much of it is drawn near its cull distance (see cullKeep).
+    void drawItem(const DrawItem& item, const ViewSetup& view, const ViewUniforms& uniforms,
+                  float keep = 1.0f);
     // Opaque meshes in `opaque_` order, one instanced draw per batch.
     void drawBatches(const ViewSetup& view, const ViewUniforms& uniforms);
     // Fills instances_ from batched_, sorted by batch, and sets each batch's first.
@@ -162,8 +165,9 @@ class SceneRenderer final : public TextureLookup {
 
     struct Entry {
         const DrawItem* item;
-        bool cutout;
+        bool cutout;  // or thinned out: either way it discards pixels
         float distance2;
+        float keep;
     };
     // Opaque meshes that share mesh, program, textures, emission and winding.
     struct Batch {
@@ -182,7 +186,12 @@ class SceneRenderer final : public TextureLookup {
     std::vector<const DrawItem*> visible_;
     std::vector<Entry> opaque_, blended_;
     std::vector<Batch> batches_;
-    std::vector<std::pair<std::uint32_t, const DrawItem*>> batched_;  // batch, item
+    struct Batched {
+        std::uint32_t batch;
+        const DrawItem* item;
+        float keep;
+    };
+    std::vector<Batched> batched_;
     std::vector<Instance> instances_;
     GLuint instanceBuffer_ = 0;
 

@@ -7,7 +7,8 @@ namespace cc::render::shaders {
 // Compiled per combination of features, each a #define put in front of both
 // stages: TEXTURE, CUTOUT (a texture with clear parts), EMISSION_MAP, UNLIT,
 // FOG, SHADOWS, INSTANCED (model, colour and texture transform per copy,
-// from attributes instead of uniforms). The software rasteriser runs both sides of a
+// from attributes instead of uniforms), DISSOLVE (an opaque item near its cull
+// distance, its alpha the share of pixels kept in a fixed dither). The software rasteriser runs both sides of a
 // branch, so a feature not compiled in costs nothing, and a shader that
 // never discards lets it test depth before shading.
 //
@@ -104,6 +105,11 @@ void main() {
 #else
     float alpha = uColor.a;
 #endif
+#ifdef DISSOLVE
+    float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    if (alpha <= dither) discard;
+    alpha = 1.0;
+#endif
 #ifdef SHADOWS
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     p.z = min(p.z, 1.0);
@@ -179,7 +185,9 @@ uniform vec3 uZenith;
 uniform vec3 uGround;
 void main() {
     float up = vDirection.y * inversesqrt(dot(vDirection, vDirection));
-    vec3 c = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up))
+    // The lowest few degrees are the horizon's colour, the one fogged
+    // buildings at the far plane end in, so their outline does not show.
+    vec3 c = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(max(up - 0.05, 0.0) * 1.0526))
                        : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
     fragColor = vec4(c, 1.0);
 }

@@ -3,6 +3,7 @@
 // between frames; skipped without a display.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/rendering.h"
@@ -203,6 +204,51 @@ TEST_F(SceneBatching, FogStillReachesTheFarPartOfAnItemThatStartsNear) {
     const int near = brightness({0, 0.5f, 20}), far = brightness({0, 0.5f, 85});
     EXPECT_GT(near, 300);
     EXPECT_LT(far, near / 2) << "near " << near << ", far " << far;
+}
+
+TEST_F(SceneBatching, FogEndsInTheSkysColourAtTheFarPlane) {
+    camera->farClipPlane = 100;
+    camera->transform().setPosition({0, 2, 0});
+    camera->transform().lookAt({0, 2, 10});
+    add("Near", MeshKind::Box, {-8, 2, 40}, {8, 4, 1}, Color::white());
+    add("Far", MeshKind::Box, {8, 2, 99}, {16, 4, 0.5f}, Color::white());
+    const auto rgba = frame();
+    const ViewSetup v = makeView(*camera, nullptr, kW, kH);
+    auto colour = [&](Vec3 at) {
+        ScreenPoint p;
+        EXPECT_TRUE(worldToScreen(v.viewProjection, v.view, at, Vec2(kW, kH), p));
+        const std::size_t i = std::size_t(((kH - 1 - int(p.pixels.y)) * kW + int(p.pixels.x)) * 4);
+        return std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
+    };
+    const auto sky = colour({8, 5.5f, 99}), far = colour({8, 2, 98.7f}), near = colour({-8, 2, 39});
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(far[c], sky[c], 3) << "channel " << c;
+        EXPECT_GT(std::abs(near[c] - sky[c]), 10) << "channel " << c << ": short of the fog";
+    }
+}
+
+TEST_F(SceneBatching, PropsThinOutNearTheirCullDistance) {
+    camera->layerCullDistances[3] = 50;
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = Color::black();
+    camera->transform().setPosition({0, 2, 0});
+    camera->transform().lookAt({0, 2, 10});
+    // Half way into the last tenth of its cull distance: about half its pixels.
+    MeshRenderer& wall = add("Wall", MeshKind::Box, {0, 2, 0}, {6, 3, 0.2f}, Color::white());
+    wall.gameObject().layer = 3;
+    auto lit = [&](float z) {
+        wall.gameObject().transform().setPosition({0, 2, z});
+        int n = 0;
+        const auto rgba = frame();
+        for (std::size_t i = 0; i < rgba.size(); i += 4) n += rgba[i] > 40;
+        return n;
+    };
+    const float radius = 0.5f * glm::length(wall.size);
+    const int whole = lit(44 + radius), half = lit(47.5f + radius);
+    EXPECT_GT(whole, 200);
+    EXPECT_NEAR(half, whole * 0.5 * (44 / 47.5) * (44 / 47.5), whole * 0.1) << whole;
+    renderer().batching = false;
+    EXPECT_EQ(lit(47.5f + radius), half) << "the same pixels one call per item";
 }
 
 TEST_F(SceneBatching, CameraTexturesAreRedrawnEveryFewFramesAndAtOnceWhenNew) {

@@ -95,6 +95,26 @@ TEST_F(SceneCollect, CamerasCullByFrustumLayerDistanceAndMask) {
     EXPECT_EQ(seen(), (Names{"Ahead", "NearOnLayer3", "Field"}));
 }
 
+TEST_F(SceneCollect, PropsThinOutOverTheLastTenthOfTheirCullDistance) {
+    camera.layerCullDistances[3] = 100;
+    struct Case {
+        float z;
+        int layer;
+        float keep;
+    };
+    // Unit boxes: the distance is to the nearest point of their bounds.
+    const float r = 0.5f * std::sqrt(3.0f);
+    for (const Case& c : {Case{50, 3, 1}, Case{90 + r, 3, 1}, Case{95 + r, 3, 0.5f},
+                          Case{100 + r, 3, 0}, Case{295, 0, 1}}) {
+        MeshRenderer& b = box("Prop", {0, 0, c.z}, c.layer);
+        const SceneFrame frame = collectScene(world, nullptr);
+        ASSERT_EQ(frame.items.size(), 1u);
+        EXPECT_NEAR(cullKeep(camera, frame.items[0], Vec3(0.0f)), c.keep, 1e-3f)
+            << "at " << c.z << " on layer " << c.layer;
+        b.gameObject().setActive(false);
+    }
+}
+
 TEST_F(SceneCollect, MatricesCarryTheSizeAndTheHierarchy) {
     GameObject& car = world.createObject("Car");
     car.transform().setPosition({5, 0, 0});
