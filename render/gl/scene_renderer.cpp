@@ -103,8 +103,7 @@ SceneRenderer::Surface::Surface(unsigned f) {
     sunDirection = at("uSunDirection");
     sunColor = at("uSunColor");
     fogColor = at("uFogColor");
-    fogRange = at("uFogRange");
-    depthRange = at("uDepthRange");
+    fogDepth = at("uFogDepth");
     if (!program.valid()) return;
     glUseProgram(id);
     glUniform1i(mainTex, 0);
@@ -365,12 +364,16 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glViewport(0, 0, size, size);
+    // Casters leave the edge texels clear: a lookup clamped to them reads lit.
+    glScissor(1, 1, size - 2, size - 2);
     stats_.shadowsCached =
         stillShadowView_ == s.viewProjection && stillShadowSignature_ == signature;
     if (!stats_.shadowsCached) {
         glBindFramebuffer(GL_FRAMEBUFFER, stillShadowMap_->framebuffer());
         glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
         drawCasters(stillCasters_, s.viewProjection, texel);
+        glDisable(GL_SCISSOR_TEST);
         stillShadowView_ = s.viewProjection;
         stillShadowSignature_ = signature;
     }
@@ -380,7 +383,9 @@ SceneRenderer::ShadowSetup SceneRenderer::renderShadows(const SceneFrame& frame,
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap_->framebuffer());
         glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->framebuffer());
+        glEnable(GL_SCISSOR_TEST);
         drawCasters(movingCasters_, s.viewProjection, texel);
+        glDisable(GL_SCISSOR_TEST);
         s.texture = shadowMap_->texture();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -553,8 +558,8 @@ SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
     ViewUniforms u;
     u.viewProjection = view.viewProjection;
     u.lightViewProjection = shadow.viewProjection;
-    u.depthRange = {std::max(cam.nearClipPlane, 1e-3f),
-                    std::max(cam.farClipPlane, std::max(cam.nearClipPlane, 1e-3f) + 1e-3f)};
+    const float zn = std::max(cam.nearClipPlane, 1e-3f);
+    const float zf = std::max(cam.farClipPlane, zn + 1e-3f);
     if (frame.sun) {
         u.sunDirection = glm::normalize(frame.sun->transform().forward());
         const Color c = frame.sun->color;
@@ -569,7 +574,10 @@ SceneRenderer::ViewUniforms SceneRenderer::viewUniforms(const SceneFrame& frame,
     u.fogColor = cam.clearFlags == CameraClear::SolidColor
                      ? Vec3(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b)
                      : kHorizon;
-    u.fogRange = {cam.farClipPlane * 0.6f, cam.farClipPlane};
+    u.fogRange = {zf * 0.6f, zf};
+    // A window depth is f / (f - n) - f n / ((f - n) z) at z metres.
+    const float start = zf / (zf - zn) - zf * zn / ((zf - zn) * u.fogRange.x);
+    u.fogDepth = {1.0f / (1.0f - start), -start / (1.0f - start)};
     u.eye = view.position;
     if (!cam.orthographic &&
         (cam.clearFlags == CameraClear::Skybox || cam.clearFlags == CameraClear::SolidColor))
@@ -581,13 +589,16 @@ bool SceneRenderer::inShadowWindow(const DrawItem& item, const ViewUniforms& vie
     return !view.shadowWindow || view.shadowWindow->intersectsSphere(item.center, item.radius);
 }
 
+bool SceneRenderer::inFog(const DrawItem& item, const ViewUniforms& view) const {
+    // Wholly short of where the fog starts it would add nothing: a pixel saved
+    // the work (the margin covers the depth buffer's rounding).
+    return glm::length(item.center - view.eye) + item.radius >= view.fogRange.x * 0.99f;
+}
+
 unsigned SceneRenderer::featuresOf(const DrawItem& item, const ViewUniforms& view,
                                    bool window) const {
     unsigned f = view.features;
-    // Wholly short of where the fog starts it would add nothing: a pixel saved
-    // the work (the margin covers the depth buffer's rounding).
-    if ((f & kFog) && glm::length(item.center - view.eye) + item.radius < view.fogRange.x * 0.99f)
-        f &= ~unsigned(kFog);
+    if (window && (f & kFog) && !inFog(item, view)) f &= ~unsigned(kFog);
     if (!item.renderer->receiveShadows || (window && !inShadowWindow(item, view)))
         f &= ~unsigned(kShadows);
     if (unlit(item)) f = (f & ~unsigned(kShadows)) | kUnlit;
@@ -623,8 +634,7 @@ bool SceneRenderer::use(Surface& s, const ViewUniforms& uniforms) {
         glUniform3fv(s.sunColor, 1, glm::value_ptr(uniforms.sunColor));
         glUniform1f(s.shadowBias, uniforms.shadowBias);
         glUniform3fv(s.fogColor, 1, glm::value_ptr(uniforms.fogColor));
-        glUniform2fv(s.fogRange, 1, glm::value_ptr(uniforms.fogRange));
-        glUniform2fv(s.depthRange, 1, glm::value_ptr(uniforms.depthRange));
+        glUniform2fv(s.fogDepth, 1, glm::value_ptr(uniforms.fogDepth));
     }
     return true;
 }
@@ -640,8 +650,8 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         if (item.kind != DrawItem::Kind::Mesh) continue;
         Batch b{};
         b.mesh = &meshFor(item, pixelSpan(item, view) < kFarModelPixels);
-        // Whether a batch looks the shadow up is settled once it is whole:
-        // the same meshes in and out of the window stay one draw.
+        // Whether a batch looks the shadow up and fogs is settled once it is
+        // whole: the same meshes in and out of the window or fog stay one draw.
         b.features = featuresOf(item, uniforms, false) | kInstanced;
         if (e.keep < 1) b.features |= kDissolve;
         b.texture = mainTextureOf(item);
@@ -666,11 +676,13 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         if (at == batches_.size()) batches_.push_back(b);
         ++batches_[at].count;
         if (inShadowWindow(item, uniforms)) batches_[at].inShadowWindow = true;
+        if (inFog(item, uniforms)) batches_[at].inFog = true;
         batched_.push_back({at, &item, e.keep});
     }
     fillInstances();
     for (Batch& b : batches_) {
         if (!b.inShadowWindow) b.features &= ~unsigned(kShadows);
+        if (!b.inFog) b.features &= ~unsigned(kFog);
         Surface& s = surfaceFor(b.features);
         if (!use(s, uniforms)) continue;
         glActiveTexture(GL_TEXTURE0);

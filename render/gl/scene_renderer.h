@@ -118,7 +118,7 @@ class SceneRenderer final : public TextureLookup {
         ShaderProgram program;
         GLint model, normalMatrix, viewProjection, lightViewProjection, uvTransform, color,
             emission, mainTex, emissionTex, shadowMap, shadowBias, sunDirection, sunColor, fogColor,
-            fogRange, depthRange;
+            fogDepth;
         int viewSerial = -1;  // the view whose uniforms it holds
         explicit Surface(unsigned features);
     };
@@ -126,7 +126,8 @@ class SceneRenderer final : public TextureLookup {
     struct ViewUniforms {
         Mat4 viewProjection{1.0f}, lightViewProjection{1.0f};
         Vec3 sunDirection{0, -1, 0}, sunColor{0.0f}, fogColor{0.0f};
-        Vec2 fogRange{0.0f}, depthRange{0.0f};
+        Vec2 fogRange{0.0f};  // metres: start, end
+        Vec2 fogDepth{0.0f};  // the same as a ramp over the depth buffer's values
         float shadowBias = 0;
         unsigned features = 0;  // fog and shadows, for every item of the view
         Vec3 eye{0.0f};
@@ -134,9 +135,11 @@ class SceneRenderer final : public TextureLookup {
     };
 
     Surface& surfaceFor(unsigned features);
-    // `window`: receivers wholly outside the shadow map skip its lookup.
+    // `window`: receivers wholly outside the shadow map skip its lookup, and
+    // items wholly short of the fog skip the fog (else the caller decides).
     unsigned featuresOf(const DrawItem& item, const ViewUniforms& view, bool window = true) const;
     bool inShadowWindow(const DrawItem& item, const ViewUniforms& view) const;
+    bool inFog(const DrawItem& item, const ViewUniforms& view) const;
     // `far`: a model covering only a few pixels, drawn as its one-box stand-in.
     const GpuMesh& meshFor(const DrawItem& item, bool far = false);
     GLuint textureFor(const std::string& name) const;
@@ -177,6 +180,7 @@ class SceneRenderer final : public TextureLookup {
         Vec3 emission;
         bool mirrored;
         bool inShadowWindow = false;  // any of its items: else it skips the lookup
+        bool inFog = false;           // any of its items: else it skips the fog
         GLsizei count = 0;
         std::size_t first = 0;  // into instances_
     };

@@ -41,7 +41,7 @@ uniform float uShadowBias;  // depth units of a few centimetres
 out vec3 vColor;  // lit albedo; without the sun when shadows decide on it
 #ifdef SHADOWS
 out vec3 vSun;    // the sun's part, for the shadow test to scale
-out vec4 vLight;  // position in the shadow map, bias applied
+out vec3 vLight;  // position in the shadow map, 0..1, bias applied
 #endif
 #ifdef TEXTURE
 out vec2 vUv;
@@ -57,8 +57,9 @@ void main() {
     vec3 ambient = mix(vec3(0.30, 0.27, 0.24), vec3(0.52, 0.58, 0.68), n.y * 0.5 + 0.5);
     float lambert = max(dot(n, -uSunDirection), 0.0);
 #ifdef SHADOWS
-    vLight = uLightViewProjection * world;
-    vLight.z -= uShadowBias * (1.0 + 4.0 * (1.0 - lambert)) * 2.0 * vLight.w;
+    // The light's projection is orthographic: w is 1, and this is linear.
+    vLight = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    vLight.z -= uShadowBias * (1.0 + 4.0 * (1.0 - lambert));
     vColor = albedo * ambient;
     vSun = albedo * uSunColor * lambert;
 #else
@@ -79,7 +80,7 @@ inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vColor;
 #ifdef SHADOWS
 in vec3 vSun;
-in vec4 vLight;
+in vec3 vLight;
 #endif
 #ifdef TEXTURE
 in vec2 vUv;
@@ -95,8 +96,7 @@ uniform sampler2D uMainTex;
 uniform sampler2D uEmissionTex;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;    // start, end
-uniform vec2 uDepthRange;  // the camera's near and far planes
+uniform vec2 uFogDepth;  // fog = depth * x + y: none where it starts, whole at the far plane
 
 void main() {
     vec3 color = vColor;
@@ -111,9 +111,10 @@ void main() {
     alpha = 1.0;
 #endif
 #ifdef SHADOWS
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    p.z = min(p.z, 1.0);
-    float lit = texture(uShadowMap, p);  // filtered for soft shadows: 2 x 2 compares
+    vec3 p = vec3(vLight.xy, min(vLight.z, 1.0));
+    // Nearest texel for hard shadows, 2 x 2 compares filtered for soft ones.
+    // Clamped to the map's edge texels, which casters leave clear: lit beyond it.
+    float lit = texture(uShadowMap, p);
     // Shadows fade out over the map's outer tenth instead of ending on a line
     // (per pixel: a ground quad's corners may lie far outside the map).
     vec2 edge = abs(p.xy - 0.5);
@@ -134,10 +135,9 @@ void main() {
     color += uEmission;
 #endif
 #ifdef FOG
-    // Distance along the view from the depth buffer's value: no varying needed.
-    float zn = uDepthRange.x, zf = uDepthRange.y;
-    float z = zn * zf / (zf - gl_FragCoord.z * (zf - zn));
-    color = mix(color, uFogColor, clamp((z - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0));
+    // From the depth buffer's value, no varying and no division: linear in
+    // one over the distance, which thickens a little sooner than in metres.
+    color = mix(color, uFogColor, clamp(gl_FragCoord.z * uFogDepth.x + uFogDepth.y, 0.0, 1.0));
 #endif
     fragColor = vec4(color, alpha);
 }

@@ -105,9 +105,11 @@ TEST_F(GameWindowTest, TheSunCastsShadowsOnMediumAndAboveWhenAsked) {
     camera->transform().lookAt(shadowed);
     QualitySettings& quality = world.createObject("Quality").addComponent<QualitySettings>();
 
+    Rgb seen{};
     auto brightness = [&] {
         frame();
-        return pixelAt(shadowed).sum();
+        seen = pixelAt(shadowed);
+        return seen.sum();
     };
     ASSERT_TRUE(quality.setLevel("Low"));
     const int lit = brightness();
@@ -117,6 +119,9 @@ TEST_F(GameWindowTest, TheSunCastsShadowsOnMediumAndAboveWhenAsked) {
         const int dark = brightness();
         EXPECT_TRUE(window->renderer().stats().shadows) << level;
         EXPECT_LT(dark, lit * 0.8) << level << ": lit " << lit << ", shadowed " << dark;
+        // The white ground in shade, the sky's ambient keeping it from black.
+        EXPECT_GT(dark, lit * 0.3) << level;
+        EXPECT_NEAR(seen.r, seen.b, 60) << level << ": not the blue background";
     }
     light.shadows = LightShadows::None;
     EXPECT_EQ(brightness(), lit);
