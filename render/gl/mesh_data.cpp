@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/gl/model_world.h"
 #include "render/gl/name_match.h"
 
 namespace cc::render {
@@ -347,6 +348,15 @@ constexpr Model kModels[] = {
     {"arrow", arrow},
     {"pet", [] { return pet(false); }},
     {"wedge", wedge},
+    {"tower", towerModel},
+    {"shopfront", shopfrontModel},
+    {"conifer", coniferModel},
+    {"birch", birchModel},
+    {"bush", bushModel},
+    {"signals", signalsModel},
+    {"crossing", crossingModel},
+    {"hill", hillModel},
+    {"fence", fenceModel},
 };
 
 // Stretches `m` so its bounds fill `size` centred on the origin.

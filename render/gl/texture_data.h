@@ -22,6 +22,8 @@ struct TextureData {
 inline constexpr std::string_view kTextureNames[] = {
     "road",     "water", "arrow", "marker", "grass", "checker", "sidewalk",
     "concrete", "sand",  "dirt",  "wood",   "brick", "stripes", "white",
+    // Facade tiles, u up one floor and v along one bay; plain wall at (0, 0).
+    "office",   "flats",
 };
 
 // The known texture a scene's name stands for: exact first, then a word the
