@@ -26,6 +26,7 @@
 #include "content/prefabs/character_prefab.h"
 #include "content/prefabs/services_prefab.h"
 #include "content/world/city.h"
+#include "content/world/surroundings.h"
 #include "content/world/world_props.h"
 #include "gameplay/GameController.h"
 #include "platform/log.h"
@@ -89,7 +90,11 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     sun.transform().setEulerAngles({50, 30, 0});
     sun.addComponent<Light>().shadows = LightShadows::Soft;
 
-    buildCity(w);
+    const CityLayout layout = buildCity(w);
+    // The road from the start into the city, and the country round it.
+    std::vector<Pond> ponds;
+    for (const WaterEntry& water : c.water) ponds.push_back({water.at, water.size});
+    buildSurroundings(w, layout, c.levels.empty() ? 0.0f : c.levels[0].spawn.at.x, ponds);
     if (!MaxSDK_Handler::Instance) prefabs::buildAdService(w);
     // Started straight into the gameplay scene (a developer's run), the
     // services the front end would have created are made here.
