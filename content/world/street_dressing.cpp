@@ -93,7 +93,8 @@ void dressStreets(World& world, const Grid& grid, Transform& env) {
                 const Vec2 at = c + Vec2(float(s)) * (h + kSignalBack);
                 GameObject& o = world.createObject("Signal", &signals);
                 o.transform().setPosition({at.x, kKerb + signalSize.y / 2, at.y});
-                o.transform().setEulerAngles({0, yawToward(c - at), 0});
+                // Facing the traffic that comes up the street beside it.
+                o.transform().setEulerAngles({0, s > 0 ? 0.0f : 180.0f, 0});
                 drawn(o, MeshKind::Custom, signalSize, looks.signals, "signals").shadowCasting =
                     ShadowCasting::Off;  // a thin pole
             }
