@@ -313,8 +313,9 @@ class BlockBuilder {
         o.layer = kStreetPropsLayer;
         o.transform().setPosition(base + kUp * (size.y / 2));
         o.transform().setEulerAngles({0, look_.range(0, 360), 0});
-        look(o, MeshKind::Custom, size, leaves_[size_t(look_.pick(int(leaves_.size())))])
-            .customMesh = "bush";
+        auto& r = look(o, MeshKind::Custom, size, leaves_[size_t(look_.pick(int(leaves_.size())))]);
+        r.customMesh = "bush";
+        r.shadowCasting = ShadowCasting::Off;  // low: a patch too small to matter
     }
 
     // The lamp model is 0.35 x 5 x 1.43 m before scaling, its pole 0.635 m

@@ -17,7 +17,7 @@ namespace {
 constexpr float kRoadLift = 0.01f;    // m over the grass, clear of it in the depth buffer
 constexpr float kRoadStart = -6.0f;   // m; the road's south end, short of the start zones
 constexpr float kDashPeriod = 8.0f;   // m of road per repeat of its texture
-constexpr float kTreeSpacing = 9.0f;  // m between trees in a grove
+constexpr float kTreeSpacing = 12.0f;  // m between trees in a grove
 constexpr float kShoreWidth = 6.0f;   // m of sand round the water
 constexpr float kHillGap = 3.0f;      // m from the wall to the nearest foot of a hill
 
@@ -188,6 +188,7 @@ class CountryBuilder {
                 r.customMesh = "hill";
                 // The model's foot spans its size; the wobble reaches past it.
                 r.size = {2 * radius, height, 2 * radius};
+                r.shadowCasting = ShadowCasting::Off;  // far beyond any shadow's reach
                 r.setSharedMaterial(hill_);
             }
         }
@@ -224,6 +225,7 @@ class CountryBuilder {
         r.mesh = MeshKind::Custom;
         r.customMesh = "bush";
         r.size = size;
+        r.shadowCasting = ShadowCasting::Off;  // low: a patch too small to matter
         r.setSharedMaterial(leaves_[size_t(dice_.pick(int(leaves_.size())))]);
     }
 
