@@ -129,6 +129,27 @@ class CountryBuilder {
         }
     }
 
+    // Fenced paddocks either side of the start: low and drawn only, so
+    // nothing the player drives or walks across is in the way.
+    void paddocks() {
+        Transform& holder = world_.createObject("Paddocks", &root_).transform();
+        const struct {
+            Vec2 min, max;
+        } fields[] = {{{-160, 12}, {-80, 42}}, {{140, 12}, {220, 42}}};
+        for (const auto& f : fields) {
+            const Vec2 corners[4] = {f.min, {f.max.x, f.min.y}, f.max, {f.min.x, f.max.y}};
+            for (int k = 0; k < 4; ++k) {
+                const Vec2 a = corners[k], b = corners[(k + 1) % 4];
+                const float len = glm::length(b - a);
+                const Vec2 along = (b - a) / len;
+                for (float t = 5; t < len; t += 10) fenceSection(holder, a + along * t, along);
+            }
+            for (int n = 0; n < 8; ++n)
+                bush(holder, {dice_.range(f.min.x + 4, f.max.x - 4), dice_.range(f.min.y + 4, f.max.y - 4)},
+                     dice_.range(0.8f, 1.3f));
+        }
+    }
+
     void shore(std::span<const Pond> ponds) {
         Transform& holder = world_.createObject("Shores", &root_).transform();
         for (const Pond& p : ponds) {
@@ -264,6 +285,7 @@ void buildSurroundings(World& world, const CityLayout& layout, float startX,
     CountryBuilder b(world, layout, root.transform());
     b.startRoad(startX);
     b.grovesAndFences();
+    b.paddocks();
     b.shore(ponds);
     b.hills();
 }

@@ -32,8 +32,9 @@ TEST(WorldModels, FillTheirBoxWithFacesWoundToTheirNormals) {
             if (glm::length(face) > 1e-6f && glm::dot(face, a.normal) <= 0) ++against;
         }
         EXPECT_EQ(against, 0) << name;
-        if (flat)
+        if (flat) {
             for (const Vertex& v : m.vertices) EXPECT_GT(v.normal.y, 0.99f) << name;
+        }
     }
     // Scene names reach them by a word, and the older models keep theirs.
     EXPECT_EQ(modelNameFor("Traffic_Signals"), "signals");
