@@ -19,6 +19,7 @@
 #include "levels/WoodRampLevelComp.h"
 #include "levels/waterFail.h"
 #include "platform/animation.h"
+#include "platform/car_styles.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/traffic.h"
@@ -182,7 +183,7 @@ GameObject& opponent(World& w, const std::string& name, GameObject& parent, Vec3
     car.addComponent<BoxCollider>().setSize({1.8f, 1.4f, 4.4f});
     auto& mesh = car.addComponent<MeshRenderer>();
     mesh.mesh = MeshKind::Custom;
-    mesh.customMesh = "car";
+    mesh.customMesh = carModelName(streetCarStyle(name));
     mesh.size = {1.8f, 1.4f, 4.4f};
     mesh.setSharedMaterial(props::makeMaterial(name + "Paint", paint));
     return car;

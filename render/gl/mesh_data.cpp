@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/gl/model_vehicles.h"
 #include "render/gl/name_match.h"
 
 namespace cc::render {
@@ -347,6 +348,30 @@ constexpr Model kModels[] = {
     {"arrow", arrow},
     {"pet", [] { return pet(false); }},
     {"wedge", wedge},
+    // Vehicles: exact names only, after the words above.
+    {"car_saloon", [] { return carModel(CarStyle::Saloon, true); }},
+    {"car_hatchback", [] { return carModel(CarStyle::Hatchback, true); }},
+    {"car_suv", [] { return carModel(CarStyle::Suv, true); }},
+    {"car_pickup", [] { return carModel(CarStyle::Pickup, true); }},
+    {"car_van", [] { return carModel(CarStyle::Van, true); }},
+    {"car_sports", [] { return carModel(CarStyle::Sports, true); }},
+    {"car_bus", [] { return carModel(CarStyle::Bus, true); }},
+    {"car_saloon_body", [] { return carModel(CarStyle::Saloon, false); }},
+    {"car_hatchback_body", [] { return carModel(CarStyle::Hatchback, false); }},
+    {"car_suv_body", [] { return carModel(CarStyle::Suv, false); }},
+    {"car_pickup_body", [] { return carModel(CarStyle::Pickup, false); }},
+    {"car_van_body", [] { return carModel(CarStyle::Van, false); }},
+    {"car_sports_body", [] { return carModel(CarStyle::Sports, false); }},
+    {"car_bus_body", [] { return carModel(CarStyle::Bus, false); }},
+    {"car_wheel", carWheelModel},
+    {"car_tail_lamps", tailLampsModel},
+    {"motorbike", motorbikeModel},
+    {"motorbike_fork", motorbikeForkModel},
+    {"motorbike_wheel", motorbikeWheelModel},
+    {"rider", riderModel},
+    {"helicopter_body", helicopterBodyModel},
+    {"main_rotor", mainRotorModel},
+    {"tail_rotor", tailRotorModel},
 };
 
 // Stretches `m` so its bounds fill `size` centred on the origin.
