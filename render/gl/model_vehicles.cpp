@@ -359,7 +359,7 @@ MeshData motorbikeForkModel() {
     }
     box(m, {0, 0.02f, 0.12f}, {0.2f, 0.16f, 0.12f}, kPaint);  // headlamp shell
     box(m, {0, 0.02f, 0.185f}, {0.14f, 0.1f, 0.02f}, kHead);
-    m.append(makeBox({0.16f, 0.04f, 0.42f}), at({0, -0.24f, 0.13f}, 15, {1, 0, 0}), kPaint);
+    m.append(makeBox({0.16f, 0.04f, 0.36f}), at({0, -0.24f, 0.1f}, 15, {1, 0, 0}), kPaint);
     reserve(m, {-0.45f, -0.7f, -0.3f}, {0.45f, 0.7f, 0.3f});
     return m;
 }
