@@ -12,6 +12,7 @@ namespace cc::render {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr float kProud = 0.015f;  // how far lamps and bumpers stand off the body
 
 // Tints: `a` = 1 takes the material colour (the paint), 0 keeps the part's own.
 constexpr glm::vec4 kPaint{1, 1, 1, 1};
@@ -101,7 +102,11 @@ struct CarDesign {
 
 void lowerBody(MeshData& m, const CarDesign& d) {
     const float hw = d.width / 2, f = d.floor;
-    const std::vector<Vec2>& p = d.profile;
+    // The ends stand a little inside the length: the lamps and bumpers on
+    // them then stand proud instead of fighting them for the same depth.
+    std::vector<Vec2> p = d.profile;
+    p.front().x += kProud;
+    p.back().x -= kProud;
     for (std::size_t i = 0; i + 1 < p.size(); ++i) {
         const Vec2 a = p[i], b = p[i + 1];
         const float ya = f + a.y, yb = f + b.y;
@@ -173,15 +178,16 @@ void wheelArch(MeshData& m, const CarDesign& d, float z) {
     }
 }
 
-void lamps(MeshData& m, const CarDesign& d, bool tailLamps) {
+void lamps(MeshData& m, const CarDesign& d) {
     const float hw = d.width / 2;
     const Vec2 tail = d.profile.front(), nose = d.profile.back();
     const float headY = d.floor + nose.y - 0.08f;
     for (float s : {-1.0f, 1.0f}) {
         box(m, {s * (hw - 0.28f), headY, nose.x - 0.03f}, {0.34f, 0.1f, 0.06f}, kHead);
-        if (tailLamps)
-            box(m, {s * (hw - 0.22f), d.floor + d.height / 2 + 0.1f, tail.x + 0.03f},
-                {0.3f, 0.12f, 0.06f}, kTail);
+        // Where the car's own lamp strip (TailLights) puts its pair, which
+        // covers these and lights up with the brakes.
+        box(m, {s * d.width / 3, d.floor + d.height / 2 + 0.1f, tail.x + 0.03f},
+            {d.width / 6, 0.12f, 0.06f}, kTail);
     }
     box(m, {0, headY - 0.03f, nose.x - 0.025f}, {d.width * 0.36f, 0.1f, 0.05f}, kTrim);  // grille
     // Bumpers across the full width, low at both ends.
@@ -292,7 +298,7 @@ MeshData carModel(CarStyle style, bool withWheels) {
     const CarDesign d = design(style);
     MeshData m;
     // Front parts first: the depth test then skips what they hide.
-    lamps(m, d, withWheels);
+    lamps(m, d);
     glasshouse(m, d);
     extras(m, style, d);
     lowerBody(m, d);
