@@ -54,7 +54,9 @@ MeshData makePrimitive(MeshKind kind, Vec3 size);
 
 // Models assembled from the primitives, by name: "car", "bike", "helicopter",
 // "character", "dog", "cat", "tree", "lamp", "cone", "barrier", "building",
-// "coin", "arrow". Matched like texture names: exact first, then a word the
+// "coin", "arrow"; the vehicle kit of model_vehicles.h by exact name only
+// ("car_saloon", "car_saloon_body", "car_wheel", "motorbike", "rider",
+// "main_rotor", ...). Matched like texture names: exact first, then a word the
 // name contains, case ignored ("PoliceCar" is a car). Unknown names give an
 // empty name back and the caller draws a box.
 std::string_view modelNameFor(std::string_view customMesh);
