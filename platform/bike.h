@@ -137,8 +137,8 @@ class BikeRig final : public Behaviour {
     Ref<Transform> frontWheel;  // wheels stand along their local Y (rolled onto X)
     Ref<Transform> rearWheel;
     Ref<Transform> rider;
-    float riderLean = 0.4f;     // extra lean of the rider, as a share of the bike's
-    float riderTurn = 0.25f;    // share of the steer angle the rider turns with
+    float riderLean = 0.4f;   // extra lean of the rider, as a share of the bike's
+    float riderTurn = 0.25f;  // share of the steer angle the rider turns with
 
     float wheelAngle() const { return spin_; }  // radians rolled so far
     void LateUpdate() override;

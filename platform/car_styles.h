@@ -39,8 +39,8 @@ inline std::string carModelName(CarStyle s, bool ownWheels = false) {
 inline CarStyle streetCarStyle(std::string_view key) {
     std::uint32_t h = 2166136261u;  // FNV-1a
     for (char c : key) h = (h ^ std::uint8_t(c)) * 16777619u;
-    constexpr CarStyle kStreet[] = {CarStyle::Saloon, CarStyle::Hatchback, CarStyle::Suv,
-                                    CarStyle::Saloon, CarStyle::Pickup,    CarStyle::Van,
+    constexpr CarStyle kStreet[] = {CarStyle::Saloon,    CarStyle::Hatchback, CarStyle::Suv,
+                                    CarStyle::Saloon,    CarStyle::Pickup,    CarStyle::Van,
                                     CarStyle::Hatchback, CarStyle::Sports};
     return kStreet[h % std::size(kStreet)];
 }

@@ -86,7 +86,8 @@ VehicleEntry readVehicle(JsonReader& r, const Json& j, const std::string& path) 
             v.car.shape.style = *s;
         } else {
             std::string known;
-            for (std::string_view n : kCarStyleNames) known += (known.empty() ? "" : ", ") + std::string(n);
+            for (std::string_view n : kCarStyleNames)
+                known += (known.empty() ? "" : ", ") + std::string(n);
             r.fail(JsonReader::join(path, "style"), "must be one of " + known);
         }
     }

@@ -145,7 +145,8 @@ std::vector<std::string_view> phoneCarBodies() {
 prefabs::CarShape phoneCarShape(std::string_view body, float size) {
     for (const Body& b : kBodies)
         if (b.name == body)
-            return {b.shape.body * size, b.shape.cabin * size, b.shape.cabinZ * size, b.shape.style};
+            return {b.shape.body * size, b.shape.cabin * size, b.shape.cabinZ * size,
+                    b.shape.style};
     return {Vec3(0.0f), Vec3(0.0f), 0, CarStyle::Saloon};
 }
 

@@ -90,10 +90,9 @@ CarController& buildCar(GameObject& root, const CarOptions& options) {
     solid(body, shape.body);
     // The style's shell, cabin and all: its box reaches as far below the
     // body's centre as the roof rises above it.
-    MeshRenderer& paint =
-        model(body, carModelName(shape.style, true),
-              {shape.body.x, shape.body.y + 2 * shape.cabin.y, shape.body.z},
-              material("Paint", options.paint));
+    MeshRenderer& paint = model(body, carModelName(shape.style, true),
+                                {shape.body.x, shape.body.y + 2 * shape.cabin.y, shape.body.z},
+                                material("Paint", options.paint));
     paint.setSharedMaterial(material("BrakeLight", Color{0.5f, 0.02f, 0.02f, 1}), 1);
     GameObject& cabin =
         part(world, root, "Cabin",
@@ -120,7 +119,7 @@ CarController& buildCar(GameObject& root, const CarOptions& options) {
     }
     GameObject& tail = part(world, root, "TailLights", {0, lampY, -2.12f - grow.z / 2});
     model(tail, "car_tail_lamps", {1.5f * widthRatio, 0.12f, 0.05f},
-         material("TailLight", {0.85f, 0.1f, 0.1f, 1}, {0.6f, 0.05f, 0.05f, 1}));
+          material("TailLight", {0.85f, 0.1f, 0.1f, 1}, {0.6f, 0.05f, 0.05f, 1}));
     part(world, root, "ExitPoint", {-1.6f - grow.x / 2, 0, 0.2f});
 
     auto& car = root.addComponent<CarController>();

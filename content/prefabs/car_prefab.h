@@ -11,9 +11,9 @@ namespace cc::prefabs {
 // The car's two boxes in metres (width, height, length). The wheels, lights
 // and exit point follow the body; the wheels' size and the mass centre stay.
 struct CarShape {
-    Vec3 body{1.8f, 0.6f, 4.2f};   // its floor 0.3 m above the ground
-    Vec3 cabin{1.6f, 0.5f, 2.1f};  // standing on the body
-    float cabinZ = -0.25f;         // cabin centre along the car, + toward the front
+    Vec3 body{1.8f, 0.6f, 4.2f};        // its floor 0.3 m above the ground
+    Vec3 cabin{1.6f, 0.5f, 2.1f};       // standing on the body
+    float cabinZ = -0.25f;              // cabin centre along the car, + toward the front
     CarStyle style = CarStyle::Saloon;  // the look only: drawn over the two boxes
 };
 

@@ -117,9 +117,11 @@ void lowerBody(MeshData& m, const CarDesign& d) {
                  {s, 0, 0}, kPaint);
     }
     const Vec2 tail = p.front(), nose = p.back();
-    poly(m, {{-hw, f, tail.x}, {hw, f, tail.x}, {hw, f + tail.y, tail.x}, {-hw, f + tail.y, tail.x}},
+    poly(m,
+         {{-hw, f, tail.x}, {hw, f, tail.x}, {hw, f + tail.y, tail.x}, {-hw, f + tail.y, tail.x}},
          {0, 0, -1}, kPaint);
-    poly(m, {{-hw, f, nose.x}, {hw, f, nose.x}, {hw, f + nose.y, nose.x}, {-hw, f + nose.y, nose.x}},
+    poly(m,
+         {{-hw, f, nose.x}, {hw, f, nose.x}, {hw, f + nose.y, nose.x}, {-hw, f + nose.y, nose.x}},
          {0, 0, 1}, kPaint);
     poly(m, {{-hw, f, tail.x}, {hw, f, tail.x}, {hw, f, nose.x}, {-hw, f, nose.x}}, {0, -1, 0},
          kTrim);
@@ -204,22 +206,43 @@ void bakedWheel(MeshData& m, Vec3 centre, float radius, float width) {
 CarDesign design(CarStyle style) {
     switch (style) {
         case CarStyle::Saloon:
-            return {1.8f, 0.3f, 0.6f, 4.4f,
+            return {1.8f,
+                    0.3f,
+                    0.6f,
+                    4.4f,
                     {{-2.2f, 0.5f}, {-2.08f, 0.6f}, {0.95f, 0.6f}, {1.9f, 0.52f}, {2.2f, 0.34f}},
                     {-1.35f, -0.75f, 0.2f, 0.95f, 0.5f, 0.78f, 0.66f, 1},
-                    0.34f, 1.41f, -1.36f, 0.24f};
+                    0.34f,
+                    1.41f,
+                    -1.36f,
+                    0.24f};
         case CarStyle::Hatchback:
-            return {1.7f, 0.3f, 0.6f, 3.8f,
+            return {1.7f,
+                    0.3f,
+                    0.6f,
+                    3.8f,
                     {{-1.9f, 0.58f}, {-1.82f, 0.6f}, {0.5f, 0.6f}, {1.55f, 0.5f}, {1.9f, 0.34f}},
                     {-1.8f, -1.62f, -0.15f, 0.5f, 0.55f, 0.74f, 0.64f, 1},
-                    0.34f, 1.22f, -1.18f, 0.24f};
+                    0.34f,
+                    1.22f,
+                    -1.18f,
+                    0.24f};
         case CarStyle::Suv:
-            return {1.9f, 0.3f, 0.8f, 4.6f,
+            return {1.9f,
+                    0.3f,
+                    0.8f,
+                    4.6f,
                     {{-2.3f, 0.74f}, {-2.22f, 0.8f}, {0.9f, 0.8f}, {1.95f, 0.72f}, {2.3f, 0.52f}},
                     {-2.15f, -2.0f, 0.3f, 0.9f, 0.65f, 0.86f, 0.78f, 1},
-                    0.34f, 1.48f, -1.43f, 0.24f};
+                    0.34f,
+                    1.48f,
+                    -1.43f,
+                    0.24f};
         case CarStyle::Pickup:
-            return {1.9f, 0.3f, 0.75f, 5.2f,
+            return {1.9f,
+                    0.3f,
+                    0.75f,
+                    5.2f,
                     {{-2.6f, 0.75f},
                      {-2.52f, 0.75f},
                      {-2.52f, 0.34f},
@@ -229,22 +252,43 @@ CarDesign design(CarStyle style) {
                      {2.25f, 0.68f},
                      {2.6f, 0.48f}},
                     {-0.22f, -0.15f, 0.8f, 1.4f, 0.7f, 0.86f, 0.78f, 0},
-                    0.34f, 1.67f, -1.61f, 0.24f};
+                    0.34f,
+                    1.67f,
+                    -1.61f,
+                    0.24f};
         case CarStyle::Van:
-            return {1.9f, 0.3f, 0.8f, 4.9f,
+            return {1.9f,
+                    0.3f,
+                    0.8f,
+                    4.9f,
                     {{-2.45f, 0.8f}, {1.15f, 0.8f}, {2.1f, 0.72f}, {2.45f, 0.5f}},
                     {-2.42f, -2.4f, 0.55f, 1.15f, 1.1f, 0.9f, 0.9f, 1},
-                    0.34f, 1.57f, -1.52f, 0.24f};
+                    0.34f,
+                    1.57f,
+                    -1.52f,
+                    0.24f};
         case CarStyle::Sports:
-            return {1.9f, 0.3f, 0.45f, 4.3f,
+            return {1.9f,
+                    0.3f,
+                    0.45f,
+                    4.3f,
                     {{-2.15f, 0.4f}, {-2.05f, 0.45f}, {0.45f, 0.45f}, {1.8f, 0.3f}, {2.15f, 0.2f}},
                     {-1.45f, -0.8f, -0.15f, 0.45f, 0.38f, 0.72f, 0.58f, 1},
-                    0.34f, 1.38f, -1.33f, 0.26f};
+                    0.34f,
+                    1.38f,
+                    -1.33f,
+                    0.26f};
         case CarStyle::Bus:
-            return {2.5f, 0.35f, 1.05f, 11.0f,
+            return {2.5f,
+                    0.35f,
+                    1.05f,
+                    11.0f,
                     {{-5.5f, 1.05f}, {5.5f, 1.05f}},
                     {-5.45f, -5.45f, 5.38f, 5.5f, 1.35f, 1.25f, 1.2f, 7},
-                    0.5f, 3.2f, -2.9f, 0.3f};
+                    0.5f,
+                    3.2f,
+                    -2.9f,
+                    0.3f};
     }
     return design(CarStyle::Saloon);
 }
@@ -267,11 +311,17 @@ void extras(MeshData& m, CarStyle style, const CarDesign& d) {
         case CarStyle::Van: {  // panel sides behind the front doors, rear doors
             const float x = d.glass.baseHalf + 0.012f, top = belt + d.glass.height - 0.12f;
             for (float s : {-1.0f, 1.0f})
-                poly(m, {{s * x, belt - 0.01f, -2.4f}, {s * x, top, -2.4f},
-                         {s * x, top, -0.1f}, {s * x, belt - 0.01f, -0.1f}},
+                poly(m,
+                     {{s * x, belt - 0.01f, -2.4f},
+                      {s * x, top, -2.4f},
+                      {s * x, top, -0.1f},
+                      {s * x, belt - 0.01f, -0.1f}},
                      {s, 0, 0}, kPaint);
-            poly(m, {{-x, belt - 0.01f, -2.435f}, {x, belt - 0.01f, -2.435f},
-                     {x, belt + 0.6f, -2.435f}, {-x, belt + 0.6f, -2.435f}},
+            poly(m,
+                 {{-x, belt - 0.01f, -2.435f},
+                  {x, belt - 0.01f, -2.435f},
+                  {x, belt + 0.6f, -2.435f},
+                  {-x, belt + 0.6f, -2.435f}},
                  {0, 0, -1}, kPaint);
             break;
         }
@@ -282,9 +332,11 @@ void extras(MeshData& m, CarStyle style, const CarDesign& d) {
             break;
         case CarStyle::Bus:  // destination board and a door
             box(m, {0, belt + d.glass.height - 0.2f, 5.47f}, {1.6f, 0.22f, 0.04f}, kAmber);
-            poly(m, {{d.width / 2 + 0.006f, f + 0.1f, 3.7f}, {d.width / 2 + 0.006f, f + 0.1f, 4.7f},
-                     {d.width / 2 + 0.006f, belt + d.glass.height - 0.1f, 4.7f},
-                     {d.width / 2 + 0.006f, belt + d.glass.height - 0.1f, 3.7f}},
+            poly(m,
+                 {{d.width / 2 + 0.006f, f + 0.1f, 3.7f},
+                  {d.width / 2 + 0.006f, f + 0.1f, 4.7f},
+                  {d.width / 2 + 0.006f, belt + d.glass.height - 0.1f, 4.7f},
+                  {d.width / 2 + 0.006f, belt + d.glass.height - 0.1f, 3.7f}},
                  {1, 0, 0}, kGlass);
             break;
         default:
@@ -337,20 +389,20 @@ MeshData tailLampsModel() {
 
 MeshData motorbikeModel() {
     MeshData m;
-    box(m, {0, 0.86f, 0.18f}, {0.3f, 0.2f, 0.5f}, kPaint);             // tank
-    box(m, {0, 0.8f, -0.32f}, {0.28f, 0.1f, 0.6f}, kSeat);             // seat
+    box(m, {0, 0.86f, 0.18f}, {0.3f, 0.2f, 0.5f}, kPaint);  // tank
+    box(m, {0, 0.8f, -0.32f}, {0.28f, 0.1f, 0.6f}, kSeat);  // seat
     m.append(makeBox({0.22f, 0.14f, 0.42f}), at({0, 0.84f, -0.68f}, -12, {1, 0, 0}), kPaint);
-    box(m, {0, 0.86f, -0.9f}, {0.14f, 0.06f, 0.04f}, kTail);           // tail light
-    box(m, {0, 0.46f, 0.02f}, {0.32f, 0.3f, 0.46f}, kTrim);            // engine
-    box(m, {0, 0.66f, 0.05f}, {0.26f, 0.1f, 0.36f}, kChrome);          // cylinder head
+    box(m, {0, 0.86f, -0.9f}, {0.14f, 0.06f, 0.04f}, kTail);   // tail light
+    box(m, {0, 0.46f, 0.02f}, {0.32f, 0.3f, 0.46f}, kTrim);    // engine
+    box(m, {0, 0.66f, 0.05f}, {0.26f, 0.1f, 0.36f}, kChrome);  // cylinder head
     for (float s : {-1.0f, 1.0f}) {
         beam(m, {s * 0.09f, 0.46f, -0.12f}, {s * 0.09f, 0.33f, -0.7f}, 0.05f, kTrim);  // swingarm
         box(m, {s * 0.2f, 0.35f, -0.05f}, {0.14f, 0.03f, 0.05f}, kTrim);               // pegs
     }
-    beam(m, {0, 0.95f, 0.5f}, {0, 0.5f, -0.1f}, 0.07f, kTrim);          // frame
+    beam(m, {0, 0.95f, 0.5f}, {0, 0.5f, -0.1f}, 0.07f, kTrim);  // frame
     beam(m, {0, 0.9f, 0.45f}, {0, 0.78f, -0.6f}, 0.05f, kTrim);
     beam(m, {0.17f, 0.33f, 0.15f}, {0.19f, 0.48f, -0.8f}, 0.08f, kChrome);  // exhaust
-    box(m, {0, 0.62f, -0.72f}, {0.2f, 0.05f, 0.4f}, kTrim);             // rear mudguard
+    box(m, {0, 0.62f, -0.72f}, {0.2f, 0.05f, 0.4f}, kTrim);                 // rear mudguard
     reserve(m, {-0.4f, 0, -1.05f}, {0.4f, 1.2f, 1.05f});
     return m;
 }
@@ -361,7 +413,7 @@ MeshData motorbikeForkModel() {
     for (float s : {-1.0f, 1.0f}) {
         beam(m, {s * 0.08f, 0.05f, 0}, {s * 0.08f, -0.62f, 0.15f}, 0.05f, kChrome);
         beam(m, {s * 0.1f, 0.12f, -0.02f}, {s * 0.36f, 0.16f, -0.12f}, 0.035f, kTrim);  // bar
-        box(m, {s * 0.37f, 0.16f, -0.13f}, {0.1f, 0.05f, 0.05f}, kSeat);               // grip
+        box(m, {s * 0.37f, 0.16f, -0.13f}, {0.1f, 0.05f, 0.05f}, kSeat);                // grip
     }
     box(m, {0, 0.02f, 0.12f}, {0.2f, 0.16f, 0.12f}, kPaint);  // headlamp shell
     box(m, {0, 0.02f, 0.185f}, {0.14f, 0.1f, 0.02f}, kHead);
@@ -412,10 +464,10 @@ MeshData helicopterBodyModel() {
              kPaint);  // tail boom
     m.append(makeCylinder({0.2f, 0.02f, 0.16f}, 8), at({0, 1.65f, -3.9f}, 90, {1, 0, 0}), kPaint);
     m.append(makeBox({0.08f, 1.0f, 0.6f}), at({0, 2.0f, -3.95f}, -15, {1, 0, 0}), kPaint);  // fin
-    box(m, {0, 1.6f, -3.7f}, {1.1f, 0.05f, 0.35f}, kPaint);                              // stabiliser
+    box(m, {0, 1.6f, -3.7f}, {1.1f, 0.05f, 0.35f}, kPaint);       // stabiliser
     box(m, {0.14f, 1.95f, -4.05f}, {0.1f, 0.12f, 0.12f}, kTrim);  // tail rotor gearbox
     m.append(makeCylinder({0.3f, 0.5f, 0.3f}, 8), at({0, 2.35f, 0.2f}), kTrim);  // mast
-    box(m, {0, 2.12f, -0.2f}, {0.7f, 0.2f, 1.1f}, kPaint);                        // engine cowl
+    box(m, {0, 2.12f, -0.2f}, {0.7f, 0.2f, 1.1f}, kPaint);                       // engine cowl
     for (float s : {-1.0f, 1.0f}) {
         box(m, {s * 0.75f, 0.06f, 0.3f}, {0.08f, 0.08f, 2.6f}, kChrome);
         for (float z : {-0.4f, 1.0f})

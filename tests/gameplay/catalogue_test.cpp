@@ -160,16 +160,16 @@ TEST(GameplayCatalogue, RejectsBadVehicles) {
 
 TEST(GameplayCatalogue, AVehicleStyleChangesItsLookOnly) {
     std::string error;
-    auto ok = parsePlayers(R"({"players": [{"name": "A", "style": "pickup"}]})", "players.json",
-                           error);
+    auto ok =
+        parsePlayers(R"({"players": [{"name": "A", "style": "pickup"}]})", "players.json", error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ((*ok)[0].car.shape.style, CarStyle::Pickup);
     EXPECT_EQ((*ok)[0].car.shape.body, prefabs::CarShape{}.body) << "the physics stays";
     for (const char* bad : {R"("lorry")", "3", R"("")"}) {
         error.clear();
-        EXPECT_FALSE(parsePlayers(std::string(R"({"players": [{"name": "A", "style": )") + bad +
-                                      "}]}",
-                                  "players.json", error))
+        EXPECT_FALSE(
+            parsePlayers(std::string(R"({"players": [{"name": "A", "style": )") + bad + "}]}",
+                         "players.json", error))
             << bad;
         EXPECT_NE(error.find("players[0].style"), std::string::npos) << error;
     }

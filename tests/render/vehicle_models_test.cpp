@@ -63,10 +63,12 @@ TEST(VehicleModels, EveryCarStyleFillsItsBoxWithPaintGlassAndLamps) {
             EXPECT_EQ(facesAgainstTheirNormals(m), 0);
             EXPECT_LT(m.indices.size() / 3, 1500u) << "cheap enough for the software renderer";
             EXPECT_TRUE(hasTint(m, [](glm::vec4 t) { return t.w > 0.5f; })) << "paint";
-            EXPECT_TRUE(hasTint(m, [](glm::vec4 t) { return t.w < 0.5f && t.z > t.x && t.z < 0.3f; }))
-                << "dark glass";
-            EXPECT_TRUE(hasTint(m, [](glm::vec4 t) { return t.w < 0.5f && t.x > 0.9f && t.y > 0.9f; }))
-                << "headlights";
+            EXPECT_TRUE(hasTint(m, [](glm::vec4 t) {
+                return t.w < 0.5f && t.z > t.x && t.z < 0.3f;
+            })) << "dark glass";
+            EXPECT_TRUE(hasTint(m, [](glm::vec4 t) {
+                return t.w < 0.5f && t.x > 0.9f && t.y > 0.9f;
+            })) << "headlights";
             // Tyres: only the whole car has them baked in.
             const bool tyres = hasTint(m, [](glm::vec4 t) {
                 return t.w < 0.5f && t.x < 0.06f && t.y < 0.06f && t.z > 0.055f && t.z < 0.07f;
@@ -130,11 +132,11 @@ TEST(VehicleModels, PartsAreMadeToTheBoxesTheirPrefabsGive) {
         MeshData (*make)();
         Vec3 size, centre;  // in the parent's frame: the renderer's size and place
     };
-    for (Case c : {Case{"motorbike", motorbikeModel, {0.8f, 1.2f, 2.1f}, {0, 0.6f, 0}},
-                   Case{"motorbike_fork", motorbikeForkModel, {0.9f, 1.4f, 0.6f}, {0, 0, 0}},
-                   Case{"rider", riderModel, {0.84f, 2.0f, 1.7f}, {0, 0, 0}},
-                   Case{"helicopter_body", helicopterBodyModel, {2.0f, 2.6f, 6.6f},
-                        {0, 1.3f, -1.1f}}}) {
+    for (Case c :
+         {Case{"motorbike", motorbikeModel, {0.8f, 1.2f, 2.1f}, {0, 0.6f, 0}},
+          Case{"motorbike_fork", motorbikeForkModel, {0.9f, 1.4f, 0.6f}, {0, 0, 0}},
+          Case{"rider", riderModel, {0.84f, 2.0f, 1.7f}, {0, 0, 0}},
+          Case{"helicopter_body", helicopterBodyModel, {2.0f, 2.6f, 6.6f}, {0, 1.3f, -1.1f}}}) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(modelNameFor(c.name), c.name);
         const MeshData m = c.make();
