@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/gl/model_people.h"
 #include "render/gl/name_match.h"
 
 namespace cc::render {
@@ -347,6 +348,13 @@ constexpr Model kModels[] = {
     {"arrow", arrow},
     {"pet", [] { return pet(false); }},
     {"wedge", wedge},
+    {"figure_torso", figureTorso},
+    {"figure_head", figureHead},
+    {"figure_arm", figureArm},
+    {"figure_leg", figureLeg},
+    {"dog_body", dogBody},
+    {"dog_leg", dogLeg},
+    {"dog_tail", dogTail},
 };
 
 // Stretches `m` so its bounds fill `size` centred on the origin.
