@@ -96,7 +96,7 @@ FigurePose figurePose(const FigureGait& gait, float legLength) {
     air.legSwing[0] = 30, air.legSwing[1] = -12;
     air.legLift[0] = 0.6f, air.legLift[1] = 0.1f;
     air.armSwing[0] = air.armSwing[1] = 25;
-    air.armSpread = 60;
+    air.armSpread = 45;
     air.lean = -4;
     air.hipHeight = legLength;
     const float t = std::min(gait.air, 1.0f);
