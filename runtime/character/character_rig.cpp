@@ -18,6 +18,8 @@ constexpr float kMinStride = 3.0f;
 // Off the ground this long without a jump (a kerb, a slope) before the
 // figure takes the air pose.
 constexpr float kFallDelay = 0.15f;
+// A jump's first frames, while the ground probe may still find the ground.
+constexpr float kTakeOff = 0.1f;
 
 float radians(float degrees) {
     return degrees * kTau / 360.0f;
@@ -123,12 +125,14 @@ void CharacterRig::LateUpdate() {
                           a->getBool(ThirdPersonCharacter::kGroundedParam);
     // Counted, not consumed: the trigger is the game's to reset.
     const int jumps = a->triggerCount(ThirdPersonCharacter::kJumpTrigger);
-    sinceJump_ = jumps_ >= 0 && jumps > jumps_ ? 0.0f : sinceJump_ + dt;
+    if (jumps_ >= 0 && jumps > jumps_) jumping_ = true, sinceJump_ = 0;
+    sinceJump_ += dt;
     jumps_ = jumps;
+    // The take-off shows at once, before the ground probe lets go; ground
+    // after that is the landing.
+    if (grounded && sinceJump_ > kTakeOff) jumping_ = false;
     airborneFor_ = grounded ? 0.0f : airborneFor_ + dt;
-    // The take-off shows at once, before the ground probe lets go.
-    const bool inAir =
-        sinceJump_ < 0.1f || (!grounded && (airborneFor_ > kFallDelay || sinceJump_ < 1.0f));
+    const bool inAir = jumping_ || (!grounded && airborneFor_ > kFallDelay);
     const float target = inAir ? 1.0f : 0.0f;
     gait_.air = std::clamp(gait_.air + std::clamp(target - gait_.air, -dt / 0.15f, dt / 0.1f),
                            0.0f, 1.0f);

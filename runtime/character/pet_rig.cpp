@@ -41,7 +41,7 @@ float petStepCycles(float distance, const PetGait& gait, float legLength) {
     return distance / (4.0f * legLength * std::sin(radians(stride(gait))));
 }
 
-PetPose petPose(const PetGait& g) {
+PetPose petPose(const PetGait& g, float legLength) {
     // A trot moves diagonal pairs together; a gallop the front pair, then the back.
     constexpr float kTrot[4] = {0.0f, 0.5f, 0.5f, 0.0f};
     constexpr float kGallop[4] = {0.0f, 0.12f, 0.5f, 0.62f};
@@ -49,8 +49,13 @@ PetPose petPose(const PetGait& g) {
     const float sinStride = std::sin(radians(stride(g)));
     for (int i = 0; i < 4; ++i) {
         const float offset = mix(kTrot[i], kGallop[i], g.running);
-        p.legSwing[i] =
-            g.moving * std::asin(sinStride * triangle(g.phase + offset)) * 360.0f / kTau;
+        const float phase = g.phase + offset;
+        p.legSwing[i] = g.moving * std::asin(sinStride * triangle(phase)) * 360.0f / kTau;
+        // The hip drops to keep a slanted planted leg on the ground and rises
+        // for a swing: the straight leg has no knee to fold.
+        const float f = fraction(phase);
+        const float raise = f < 0.5f ? 0.12f * legLength * g.moving * std::sin(kTau * f) : 0.0f;
+        p.hipHeight[i] = legLength * std::cos(radians(p.legSwing[i])) + raise;
     }
     const float beat = std::sin(kTau * g.phase);
     p.pitch = g.moving * g.running * 6.0f * beat;
@@ -84,7 +89,7 @@ void PetRig::LateUpdate() {
     gait_.running = approach(gait_.running, running ? 1.0f : 0.0f, 4.0f, dt);
     gait_.phase = fraction(gait_.phase + petStepCycles(distance, gait_, legLength));
     gait_.clock = std::fmod(gait_.clock + dt, 1000.0f);
-    pose_ = petPose(gait_);
+    pose_ = petPose(gait_, legLength);
     apply();
 }
 
@@ -92,13 +97,21 @@ void PetRig::apply() {
     const auto about = [](float degrees, Vec3 axis) {
         return glm::angleAxis(radians(degrees), axis);
     };
+    if (!rested_) {
+        rested_ = true;
+        if (const Transform* t = torso.get()) torsoRest_ = t->localPosition();
+        for (const Ref<Transform>& leg : legs)
+            legRest_.push_back(leg ? leg->localPosition() : Vec3(0.0f));
+    }
     if (Transform* t = torso.get()) {
-        if (!rested_) torsoRest_ = t->localPosition(), rested_ = true;
         t->setLocalPosition(torsoRest_ + Vec3(0, pose_.bob, 0));
         t->setLocalRotation(about(-pose_.pitch, {1, 0, 0}));
     }
-    for (std::size_t i = 0; i < legs.size() && i < 4; ++i)
-        if (Transform* t = legs[i].get()) t->setLocalRotation(about(-pose_.legSwing[i], {1, 0, 0}));
+    for (std::size_t i = 0; i < legs.size() && i < 4 && i < legRest_.size(); ++i)
+        if (Transform* t = legs[i].get()) {
+            t->setLocalPosition({legRest_[i].x, pose_.hipHeight[i], legRest_[i].z});
+            t->setLocalRotation(about(-pose_.legSwing[i], {1, 0, 0}));
+        }
     // The tail's mesh runs along +Z: turned round to point back, then raised.
     if (Transform* t = tail.get())
         t->setLocalRotation(about(180.0f + pose_.tailWag, {0, 1, 0}) *

@@ -14,6 +14,7 @@ namespace cc {
 // pointing straight back, the torso's pitch nose up (+).
 struct PetPose {
     float legSwing[4] = {0, 0, 0, 0};
+    float hipHeight[4] = {0, 0, 0, 0};  // m above the ground: planted paws touch it, swinging ones clear it
     float tailWag = 0;
     float tailLift = 0;
     float pitch = 0;
@@ -27,7 +28,7 @@ struct PetGait {
     float clock = 0;  // s
 };
 
-PetPose petPose(const PetGait& gait);
+PetPose petPose(const PetGait& gait, float legLength);
 // Step cycles covered over `distance`, so the planted paws do not slide.
 float petStepCycles(float distance, const PetGait& gait, float legLength);
 
@@ -54,6 +55,7 @@ class PetRig final : public Behaviour {
     Vec3 last_{0.0f};
     bool placed_ = false;  // last_ holds a position seen while enabled
     Vec3 torsoRest_{0.0f};
+    std::vector<Vec3> legRest_;
     bool rested_ = false;
 };
 
