@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "render/gl/model_people.h"
+#include "render/gl/model_props.h"
 #include "render/gl/name_match.h"
 
 namespace cc::render {
@@ -355,6 +356,11 @@ constexpr Model kModels[] = {
     {"dog_body", dogBody},
     {"dog_leg", dogLeg},
     {"dog_tail", dogTail},
+    {"fuel_can", fuelCan},
+    {"pickup_coin", pickupCoin},
+    {"nitro_bottle", nitroBottle},
+    {"wood_ramp", woodRamp},
+    {"bus_shelter", busShelter},
 };
 
 // Stretches `m` so its bounds fill `size` centred on the origin.

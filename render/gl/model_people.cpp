@@ -33,8 +33,8 @@ MeshData figureTorso() {
 
 MeshData figureHead() {
     MeshData m;
-    m.append(makeSphere({0.26f, 0.30f, 0.27f}, 10, 7), at({0, 0.15f, 0}), kSkin);
-    m.append(makeSphere({0.28f, 0.19f, 0.29f}, 10, 5), at({0, 0.235f, -0.02f}), kHair);
+    m.append(makeSphere({0.26f, 0.30f, 0.27f}, 12, 8), at({0, 0.15f, 0}), kSkin);
+    m.append(makeSphere({0.28f, 0.19f, 0.29f}, 12, 6), at({0, 0.235f, -0.02f}), kHair);
     m.append(makeBox({0.24f, 0.16f, 0.06f}), at({0, 0.17f, -0.12f}), kHair);
     for (float x : {-0.055f, 0.055f})
         m.append(makeBox({0.035f, 0.035f, 0.02f}), at({x, 0.16f, 0.125f}), kEye);
@@ -59,7 +59,7 @@ MeshData figureLeg() {
 
 MeshData dogBody() {
     MeshData m;
-    m.append(makeSphere({0.30f, 0.28f, 0.66f}, 10, 6), at({0, 0.40f, 0}), kPaint);
+    m.append(makeSphere({0.30f, 0.28f, 0.66f}, 12, 6), at({0, 0.40f, 0}), kPaint);
     m.append(makeSphere({0.22f, 0.26f, 0.24f}, 8, 5), at({0, 0.52f, 0.28f}), kPaint);
     m.append(makeBox({0.20f, 0.19f, 0.22f}), at({0, 0.64f, 0.40f}), kPaint);
     m.append(makeBox({0.11f, 0.10f, 0.13f}), at({0, 0.60f, 0.56f}), kPaint);
@@ -81,7 +81,7 @@ MeshData dogLeg() {
 MeshData dogTail() {
     MeshData m;
     m.append(makeBox({0.05f, 0.05f, 0.24f}), at({0, 0, 0.12f}), kPaint);
-    m.append(makeSphere({0.06f, 0.06f, 0.08f}, 6, 4), at({0, 0, 0.26f}), kTip);
+    m.append(makeSphere({0.06f, 0.06f, 0.08f}, 8, 4), at({0, 0, 0.26f}), kTip);
     return m;
 }
 
