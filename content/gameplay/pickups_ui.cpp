@@ -46,11 +46,12 @@ const KindLook kLooks[] = {
      "nitro_bottle", {0.5f, 1.35f, 0.5f}},
 };
 
-MeshRenderer& look(GameObject& o, MeshKind kind, Vec3 size, Color color, float glow = 0.7f) {
+MeshRenderer& look(GameObject& o, MeshKind kind, Vec3 size, Color color, float glow = 0.7f,
+                   const std::string& owner = "") {
     auto& r = o.addComponent<MeshRenderer>();
     r.mesh = kind;
     r.size = size;
-    auto m = props::makeMaterial(o.name + "Look", color);
+    auto m = props::makeMaterial((owner.empty() ? o.name : owner) + "Look", color);
     m->setEmissionEnabled(true);
     m->setEmissionColor({color.r * glow, color.g * glow, color.b * glow, 1});
     r.setSharedMaterial(m);
@@ -75,7 +76,7 @@ void pickups(World& w, const PickupPlacements& p, GameObject& root) {
         pickup.Nos = e.kind == PickupKind::Nos;
         // The look turns in a child: the trigger itself stays put.
         GameObject& shown = w.createObject("Look", &o.transform());
-        look(shown, MeshKind::Custom, k.size, k.color, 0.35f).customMesh = k.model;
+        look(shown, MeshKind::Custom, k.size, k.color, 0.35f, o.name).customMesh = k.model;
         auto& spin = shown.addComponent<SpinBob>();
         spin.phase = std::fmod(std::abs(e.at.x * 0.37f + e.at.y * 0.61f), 1.0f);
     }
