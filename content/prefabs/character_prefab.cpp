@@ -42,8 +42,7 @@ CharacterRig& buildFigure(World& world, GameObject& root, const CharacterOptions
 
     Transform& hips = pivot(world, model.transform(), "Hips", {0, 0.88f * s, 0});
     Transform& chest = pivot(world, hips, "Chest", {0, 0, 0});
-    part(world, chest, "figure_torso", Vec3(0, 0.33f, 0) * s, Vec3(0.44f, 0.66f, 0.24f) * s,
-         shirt);
+    part(world, chest, "figure_torso", Vec3(0, 0.33f, 0) * s, Vec3(0.44f, 0.66f, 0.24f) * s, shirt);
     Transform& head = pivot(world, chest, "Head", Vec3(0, 0.64f, 0) * s);
     part(world, head, "figure_head", Vec3(0, 0.165f, -0.005f) * s, Vec3(0.28f, 0.33f, 0.32f) * s,
          shirt);

@@ -58,7 +58,8 @@ MeshData fuelCan() {
                      glm::vec4(0.6f, 0.08f, 0.05f, 0));
     // Three-bar handle along the top, the spout at the front corner.
     m.append(makeBox({0.30f, 0.04f, 0.06f}), at({-0.05f, 0.32f, 0}), kDark);
-    for (float x : {-0.18f, 0.08f}) m.append(makeBox({0.04f, 0.08f, 0.06f}), at({x, 0.27f, 0}), kDark);
+    for (float x : {-0.18f, 0.08f})
+        m.append(makeBox({0.04f, 0.08f, 0.06f}), at({x, 0.27f, 0}), kDark);
     m.append(makeCylinder({0.08f, 0.12f, 0.08f}, 8), at({0.19f, 0.30f, 0}), kMetal);
     return m;
 }

@@ -41,9 +41,9 @@ float stride(float speed) {
     const float angle =
         speed <= kFigureWalkSpeed
             ? mix(10.0f, 24.0f, speed / kFigureWalkSpeed)
-            : mix(24.0f, 40.0f, std::min((speed - kFigureWalkSpeed) /
-                                             (kFigureRunSpeed - kFigureWalkSpeed),
-                                         1.2f));
+            : mix(24.0f, 40.0f,
+                  std::min((speed - kFigureWalkSpeed) / (kFigureRunSpeed - kFigureWalkSpeed),
+                           1.2f));
     return walkIn * angle;
 }
 
@@ -134,8 +134,8 @@ void CharacterRig::LateUpdate() {
     airborneFor_ = grounded ? 0.0f : airborneFor_ + dt;
     const bool inAir = jumping_ || (!grounded && airborneFor_ > kFallDelay);
     const float target = inAir ? 1.0f : 0.0f;
-    gait_.air = std::clamp(gait_.air + std::clamp(target - gait_.air, -dt / 0.15f, dt / 0.1f),
-                           0.0f, 1.0f);
+    gait_.air =
+        std::clamp(gait_.air + std::clamp(target - gait_.air, -dt / 0.15f, dt / 0.1f), 0.0f, 1.0f);
     gait_.speed = speed;
     gait_.phase += figureStepCycles(speed * dt, speed, legLength) * (1.0f - gait_.air);
     gait_.phase = fraction(gait_.phase);  // keeps its precision over a long walk
@@ -157,8 +157,7 @@ void CharacterRig::apply() {
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
         if (arms[i])
-            arms[i]->setLocalRotation(aboutZ(side * pose_.armSpread) *
-                                      aboutX(-pose_.armSwing[i]));
+            arms[i]->setLocalRotation(aboutZ(side * pose_.armSpread) * aboutX(-pose_.armSwing[i]));
         if (legs[i]) {
             legs[i]->setLocalRotation(aboutX(-pose_.legSwing[i]));
             // Drawn up by a bent knee the straight leg does not have.

@@ -56,7 +56,7 @@ class CharacterRig final : public Behaviour {
     float airborneFor_ = 0;
     float sinceJump_ = 1e3f;
     bool jumping_ = false;  // from the jump until it lands
-    int jumps_ = -1;  // the animator's jump count last seen; -1 before the first look
+    int jumps_ = -1;        // the animator's jump count last seen; -1 before the first look
 };
 
 }  // namespace cc

@@ -8,7 +8,7 @@ namespace cc {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
-constexpr float kTrotStride = 24.0f;    // degrees either side
+constexpr float kTrotStride = 24.0f;  // degrees either side
 constexpr float kGallopStride = 38.0f;
 // A jump this long between two frames is a placement, not a walk.
 constexpr float kTeleport = 3.0f;  // m

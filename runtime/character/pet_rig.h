@@ -14,7 +14,8 @@ namespace cc {
 // pointing straight back, the torso's pitch nose up (+).
 struct PetPose {
     float legSwing[4] = {0, 0, 0, 0};
-    float hipHeight[4] = {0, 0, 0, 0};  // m above the ground: planted paws touch it, swinging ones clear it
+    float hipHeight[4] = {0, 0, 0,
+                          0};  // m above the ground: planted paws touch it, swinging ones clear it
     float tailWag = 0;
     float tailLift = 0;
     float pitch = 0;
@@ -22,10 +23,10 @@ struct PetPose {
 };
 
 struct PetGait {
-    float phase = 0;  // step cycles so far
-    float moving = 0;  // 0 standing .. 1 in its stride
+    float phase = 0;    // step cycles so far
+    float moving = 0;   // 0 standing .. 1 in its stride
     float running = 0;  // 0 trot .. 1 gallop
-    float clock = 0;  // s
+    float clock = 0;    // s
 };
 
 PetPose petPose(const PetGait& gait, float legLength);
@@ -38,7 +39,7 @@ class PetRig final : public Behaviour {
     Ref<Animator> animator;
     Ref<Transform> torso, tail;
     std::vector<Ref<Transform>> legs;  // in PetPose's order
-    float legLength = 0.32f;  // m, hip to paw
+    float legLength = 0.32f;           // m, hip to paw
 
     const PetGait& gait() const { return gait_; }
     const PetPose& pose() const { return pose_; }

@@ -221,8 +221,8 @@ TEST(CharacterPrefab, CarriesTheFigureWithItsCapsuleAndZoneAlone) {
     prefabs::CharacterOptions options;
     options.height = 1.7f;
     options.radius = 0.28f;
-    ThirdPersonCharacter& c = prefabs::spawnCharacter(world, "Walker", {0, 0, 0},
-                                                      Quat(1, 0, 0, 0), nullptr, options);
+    ThirdPersonCharacter& c =
+        prefabs::spawnCharacter(world, "Walker", {0, 0, 0}, Quat(1, 0, 0, 0), nullptr, options);
     GameObject& root = c.gameObject();
     const auto* capsule = root.getComponent<CapsuleCollider>();
     ASSERT_TRUE(capsule);
