@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/gameplay/prop_looks.h"
 #include "content/gameplay/zone_prompt.h"
 #include "content/world/world_props.h"
 #include "levels/DriveLevelComplete.h"
@@ -83,6 +84,7 @@ GameObject& rampUnder(World& w, const std::string& name, GameObject& parent, Vec
         props::ramp(w, name, base, size,
                     props::makeMaterial(name + "Wood", {0.62f, 0.46f, 0.28f, 1}, "wood"), heading);
     r.transform().setParent(&parent.transform(), true);
+    woodenRampLook(r);
     return r;
 }
 

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/gl/model_people.h"
+#include "render/gl/model_props.h"
 #include "render/gl/model_vehicles.h"
 #include "render/gl/name_match.h"
 
@@ -348,6 +350,18 @@ constexpr Model kModels[] = {
     {"arrow", arrow},
     {"pet", [] { return pet(false); }},
     {"wedge", wedge},
+    {"figure_torso", figureTorso},
+    {"figure_head", figureHead},
+    {"figure_arm", figureArm},
+    {"figure_leg", figureLeg},
+    {"dog_body", dogBody},
+    {"dog_leg", dogLeg},
+    {"dog_tail", dogTail},
+    {"fuel_can", fuelCan},
+    {"pickup_coin", pickupCoin},
+    {"nitro_bottle", nitroBottle},
+    {"wood_ramp", woodRamp},
+    {"bus_shelter", busShelter},
     // Vehicles: exact names only, after the words above.
     {"car_saloon", [] { return carModel(CarStyle::Saloon, true); }},
     {"car_hatchback", [] { return carModel(CarStyle::Hatchback, true); }},
