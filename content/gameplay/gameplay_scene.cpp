@@ -19,6 +19,7 @@
 #include "content/gameplay/pet_companions.h"
 #include "content/gameplay/phone_ui.h"
 #include "content/gameplay/pickups_ui.h"
+#include "content/gameplay/prop_looks.h"
 #include "content/gameplay/rides_ui.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
@@ -79,9 +80,10 @@ void character(World& w, GameController& gc, Vec3 at) {
 // the root's -Z: away from the car that drives onto it.
 GameObject& portableRamp(World& w) {
     GameObject& root = w.createTemplate("newRamp");
-    props::ramp(w, "Wedge", {0, 0, 0}, {6, 1.8f, 9},
-                props::makeMaterial("PortableRampWood", {0.62f, 0.46f, 0.28f, 1}, "wood"), 180,
-                &root.transform());
+    woodenRampLook(
+        props::ramp(w, "Wedge", {0, 0, 0}, {6, 1.8f, 9},
+                    props::makeMaterial("PortableRampWood", {0.62f, 0.46f, 0.28f, 1}, "wood"), 180,
+                    &root.transform()));
     return root;
 }
 
