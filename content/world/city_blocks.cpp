@@ -50,8 +50,10 @@ class BlockBuilder {
         const Color leaves[] = {
             {0.25f, 0.55f, 0.22f, 1}, {0.32f, 0.6f, 0.2f, 1}, {0.2f, 0.45f, 0.2f, 1}};
         for (const Color& c : leaves) leaves_.push_back(props::makeMaterial("Leaves", c));
-        const Color signs[] = {{0.75f, 0.15f, 0.12f, 1}, {0.12f, 0.35f, 0.65f, 1},
-                               {0.15f, 0.5f, 0.3f, 1},   {0.85f, 0.6f, 0.12f, 1},
+        const Color signs[] = {{0.75f, 0.15f, 0.12f, 1},
+                               {0.12f, 0.35f, 0.65f, 1},
+                               {0.15f, 0.5f, 0.3f, 1},
+                               {0.85f, 0.6f, 0.12f, 1},
                                {0.3f, 0.3f, 0.32f, 1}};
         for (const Color& c : signs) signs_.push_back(props::makeMaterial("ShopSign", c));
         lamp_ = props::makeMaterial("Lamp", Color::white());
@@ -244,8 +246,9 @@ class BlockBuilder {
         if (!shops) return;
         GameObject& front = world_.createObject("Shopfront", &o.transform());
         front.transform().setLocalPosition({0, kShopHeight / 2 - height / 2, 0});
-        auto& r = look(front, MeshKind::Custom, {footprint.x + 0.5f, kShopHeight, footprint.y + 0.5f},
-                       signs_[size_t(index) % signs_.size()]);
+        auto& r =
+            look(front, MeshKind::Custom, {footprint.x + 0.5f, kShopHeight, footprint.y + 0.5f},
+                 signs_[size_t(index) % signs_.size()]);
         r.customMesh = "shopfront";
         r.shadowCasting = ShadowCasting::Off;  // inside the building's own shadow
     }

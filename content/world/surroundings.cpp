@@ -14,12 +14,12 @@ namespace cc {
 
 namespace {
 
-constexpr float kRoadLift = 0.01f;    // m over the grass, clear of it in the depth buffer
-constexpr float kRoadStart = -6.0f;   // m; the road's south end, short of the start zones
-constexpr float kDashPeriod = 8.0f;   // m of road per repeat of its texture
+constexpr float kRoadLift = 0.01f;     // m over the grass, clear of it in the depth buffer
+constexpr float kRoadStart = -6.0f;    // m; the road's south end, short of the start zones
+constexpr float kDashPeriod = 8.0f;    // m of road per repeat of its texture
 constexpr float kTreeSpacing = 12.0f;  // m between trees in a grove
-constexpr float kShoreWidth = 6.0f;   // m of sand round the water
-constexpr float kHillGap = 3.0f;      // m from the wall to the nearest foot of a hill
+constexpr float kShoreWidth = 6.0f;    // m of sand round the water
+constexpr float kHillGap = 3.0f;       // m from the wall to the nearest foot of a hill
 
 constexpr Grove kGroves[] = {
     // North, behind the city.
@@ -99,14 +99,16 @@ class CountryBuilder {
         Transform& holder = world_.createObject("Groves", &root_).transform();
         int g = 0;
         for (const Grove& grove : kGroves) {
-            Transform& at = world_.createObject("Grove_" + std::to_string(g++), &holder).transform();
+            Transform& at =
+                world_.createObject("Grove_" + std::to_string(g++), &holder).transform();
             // Rings of trees, jittered; kinds by chance, conifers more often far out.
             for (float r = 0; r <= grove.radius - 4; r += kTreeSpacing) {
                 const int n = std::max(1, int(2 * 3.14159f * r / kTreeSpacing));
                 for (int k = 0; k < n; ++k) {
                     const float a = (float(k) + dice_.next()) / float(n) * 6.2832f;
                     const float rr = r + dice_.range(-2, 2);
-                    const Vec2 p = grove.centre + Vec2(std::cos(a), std::sin(a)) * std::max(rr, 0.0f);
+                    const Vec2 p =
+                        grove.centre + Vec2(std::cos(a), std::sin(a)) * std::max(rr, 0.0f);
                     const float roll = dice_.next();
                     const TreeKind kind = roll < 0.45f   ? TreeKind::Conifer
                                           : roll < 0.75f ? TreeKind::Round
@@ -124,7 +126,8 @@ class CountryBuilder {
                 const Vec2 toMiddle = -glm::normalize(grove.centre);
                 const Vec2 along{-toMiddle.y, toMiddle.x};
                 const Vec2 base = grove.centre + toMiddle * (grove.radius + 6);
-                for (int s = -2; s <= 2; ++s) fenceSection(at, base + along * (10.0f * float(s)), along);
+                for (int s = -2; s <= 2; ++s)
+                    fenceSection(at, base + along * (10.0f * float(s)), along);
             }
         }
     }
@@ -145,7 +148,8 @@ class CountryBuilder {
                 for (float t = 5; t < len; t += 10) fenceSection(holder, a + along * t, along);
             }
             for (int n = 0; n < 8; ++n)
-                bush(holder, {dice_.range(f.min.x + 4, f.max.x - 4), dice_.range(f.min.y + 4, f.max.y - 4)},
+                bush(holder,
+                     {dice_.range(f.min.x + 4, f.max.x - 4), dice_.range(f.min.y + 4, f.max.y - 4)},
                      dice_.range(0.8f, 1.3f));
         }
     }

@@ -75,7 +75,8 @@ class SurroundingsTest : public ::testing::Test {
             out.push_back({l.name, l.spawn.at, ahead(l.spawn, l.length + 60), 30});
         for (const auto* ramps : {&catalogue.MegaRams_Levels, &catalogue.WoodRamp_Levels})
             for (const LevelEntry& l : *ramps)
-                out.push_back({l.name, l.spawn.at, ahead(l.spawn, l.runUp + l.rampLength + 150), 30});
+                out.push_back(
+                    {l.name, l.spawn.at, ahead(l.spawn, l.runUp + l.rampLength + 150), 30});
         for (const StartZoneEntry& z : catalogue.startZones) point("start zone", z.at, 20);
         for (const WaterEntry& w : catalogue.water) {
             point("water", w.at, std::max(w.size.x, w.size.y) / 2 + 15);
@@ -140,11 +141,13 @@ TEST_F(SurroundingsTest, SolidDressingKeepsClearOfEveryLevelZoneAndMissionRun) {
         EXPECT_LT(std::max({std::abs(lo.x), std::abs(hi.x), std::abs(lo.y), std::abs(hi.y)}),
                   inside);
         for (const Route& r : table)
-            ASSERT_GT(distance(r, lo, hi), r.clear) << r.what << " near " << b.center.x << ", "
-                                                    << b.center.z;
+            ASSERT_GT(distance(r, lo, hi), r.clear)
+                << r.what << " near " << b.center.x << ", " << b.center.z;
         for (const Bounds& o : others) {
-            const Route around{"collider", {o.center.x, o.center.z}, {o.center.x, o.center.z},
-                             std::max(o.extents.x, o.extents.z) + 10};
+            const Route around{"collider",
+                               {o.center.x, o.center.z},
+                               {o.center.x, o.center.z},
+                               std::max(o.extents.x, o.extents.z) + 10};
             ASSERT_GT(distance(around, lo, hi), around.clear)
                 << "near " << o.center.x << ", " << o.center.z;
         }
@@ -198,7 +201,8 @@ TEST_F(SurroundingsTest, TheStartRoadRunsFromTheStartIntoTheStreetGrid) {
         bool ground = false;
         for (const RaycastHit& hit : world.physics().raycastAll({c.x, 5, z}, -kUp, 10)) {
             if (hit.rigidbody) continue;
-            EXPECT_NEAR(hit.point.y, 0.0f, 0.05f) << hit.collider->gameObject().path() << " on the road at z = " << z;
+            EXPECT_NEAR(hit.point.y, 0.0f, 0.05f)
+                << hit.collider->gameObject().path() << " on the road at z = " << z;
             ground = true;
         }
         EXPECT_TRUE(ground) << z;
