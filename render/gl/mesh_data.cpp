@@ -7,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/gl/model_placing.h"
+
 #include "render/gl/model_people.h"
 #include "render/gl/model_props.h"
 #include "render/gl/model_vehicles.h"
@@ -126,13 +128,6 @@ MeshData ellipsoid(Vec3 radii, int segments, int rings, float stretch) {
             m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
         }
     return m;
-}
-
-Mat4 at(Vec3 p) {
-    return glm::translate(Mat4(1.0f), p);
-}
-Mat4 at(Vec3 p, float angleDeg, Vec3 axis) {
-    return glm::rotate(at(p), glm::radians(angleDeg), axis);
 }
 
 // Tints: `a` = 1 takes the material colour, 0 keeps the part's own.

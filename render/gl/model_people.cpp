@@ -2,13 +2,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/gl/model_placing.h"
+
 namespace cc::render {
 
 namespace {
-
-Mat4 at(Vec3 p) {
-    return glm::translate(Mat4(1.0f), p);
-}
 
 // Tints: `a` = 1 takes the material colour (shirt, fur), 0 keeps the part's own.
 constexpr glm::vec4 kPaint{1, 1, 1, 1};

@@ -4,16 +4,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/gl/model_placing.h"
+
 namespace cc::render {
 
 namespace {
-
-Mat4 at(Vec3 p) {
-    return glm::translate(Mat4(1.0f), p);
-}
-Mat4 at(Vec3 p, float angleDeg, Vec3 axis) {
-    return glm::rotate(at(p), glm::radians(angleDeg), axis);
-}
 
 // A flat quad a-b-c-d wound to face `outward`.
 void face(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, glm::vec4 tint) {

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/gl/model_placing.h"
+
 namespace cc::render {
 
 namespace {
@@ -28,13 +30,6 @@ constexpr glm::vec4 kSeat{0.08f, 0.07f, 0.07f, 0};
 constexpr glm::vec4 kAmber{1.0f, 0.7f, 0.2f, 0};
 constexpr glm::vec4 kJeans{0.18f, 0.22f, 0.36f, 0};
 constexpr glm::vec4 kHelmet{0.92f, 0.92f, 0.94f, 0};
-
-Mat4 at(Vec3 p) {
-    return glm::translate(Mat4(1.0f), p);
-}
-Mat4 at(Vec3 p, float angleDeg, Vec3 axis) {
-    return glm::rotate(at(p), glm::radians(angleDeg), axis);
-}
 
 void box(MeshData& m, Vec3 centre, Vec3 size, glm::vec4 tint) {
     m.append(makeBox(size), at(centre), tint);

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/gl/model_placing.h"
+
 namespace cc::render {
 
 namespace {
@@ -27,10 +29,6 @@ constexpr glm::vec4 kStop{0.95f, 0.12f, 0.08f, 0};
 constexpr glm::vec4 kAmber{0.95f, 0.65f, 0.1f, 0};
 constexpr glm::vec4 kGo{0.15f, 0.9f, 0.35f, 0};
 constexpr glm::vec4 kPaintWhite{0.93f, 0.93f, 0.9f, 0};
-
-Mat4 at(Vec3 p) {
-    return glm::translate(Mat4(1.0f), p);
-}
 
 // A quad a-b-c-d, counter-clockwise seen from its front; uv (0,0) at a, u
 // toward b, v toward d.

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "platform/character.h"
+#include "runtime/character/rig_math.h"
 
 namespace cc {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
+using namespace rigmath;
+
 // Below this the gait fades into the idle stance.
 constexpr float kStepInSpeed = 0.4f;
 // The smallest stride angle the step clock counts with, so a creeping
@@ -21,15 +23,6 @@ constexpr float kFallDelay = 0.15f;
 // A jump's first frames, while the ground probe may still find the ground.
 constexpr float kTakeOff = 0.1f;
 
-float radians(float degrees) {
-    return degrees * kTau / 360.0f;
-}
-float mix(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-float fraction(float x) {
-    return x - std::floor(x);
-}
 float runness(float speed) {
     return std::clamp((speed - kFigureWalkSpeed) / (kFigureRunSpeed - kFigureWalkSpeed), 0.0f,
                       1.0f);
@@ -45,14 +38,6 @@ float stride(float speed) {
                   std::min((speed - kFigureWalkSpeed) / (kFigureRunSpeed - kFigureWalkSpeed),
                            1.2f));
     return walkIn * angle;
-}
-
-// -1 .. 1 and back over one cycle: rising (the leg swings forward) in the
-// first half, falling (planted, the body passes over it) in the second. A
-// straight fall keeps the planted foot's speed constant.
-float triangle(float phase) {
-    const float f = fraction(phase);
-    return f < 0.5f ? -1.0f + 4.0f * f : 3.0f - 4.0f * f;
 }
 
 Quat aboutX(float degrees) {

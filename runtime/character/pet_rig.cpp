@@ -3,33 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/character/rig_math.h"
+
 namespace cc {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
+using namespace rigmath;
+
 constexpr float kTrotStride = 24.0f;  // degrees either side
 constexpr float kGallopStride = 38.0f;
 // A jump this long between two frames is a placement, not a walk.
 constexpr float kTeleport = 3.0f;  // m
-
-float radians(float degrees) {
-    return degrees * kTau / 360.0f;
-}
-float mix(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-float fraction(float x) {
-    return x - std::floor(x);
-}
-// -1 .. 1 forward in the first half, back (planted) in the second.
-float triangle(float phase) {
-    const float f = fraction(phase);
-    return f < 0.5f ? -1.0f + 4.0f * f : 3.0f - 4.0f * f;
-}
-float approach(float value, float target, float rate, float dt) {
-    return value + std::clamp(target - value, -rate * dt, rate * dt);
-}
 
 float stride(const PetGait& g) {
     return mix(kTrotStride, kGallopStride, g.running);
