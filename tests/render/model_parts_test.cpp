@@ -10,22 +10,10 @@
 #include "render/gl/mesh_data.h"
 #include "render/gl/model_people.h"
 #include "render/gl/model_props.h"
+#include "tests/render/mesh_checks.h"
 
 namespace cc::render {
 namespace {
-
-int wrongWindings(const MeshData& m) {
-    int bad = 0;
-    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vertex& a = m.vertices[m.indices[i]];
-        const Vertex& b = m.vertices[m.indices[i + 1]];
-        const Vertex& c = m.vertices[m.indices[i + 2]];
-        const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::length(face) < 1e-7f) continue;
-        bad += glm::dot(face, a.normal) <= 0;
-    }
-    return bad;
-}
 
 TEST(ModelParts, NaturalBoundsAreTheBoxesTheScenePlacesThemIn) {
     struct Case {
@@ -49,12 +37,12 @@ TEST(ModelParts, NaturalBoundsAreTheBoxesTheScenePlacesThemIn) {
             << c.name << " " << m.boundsMin().x << "," << m.boundsMin().y << "," << m.boundsMin().z;
         EXPECT_LT(glm::length(m.boundsMax() - c.hi), 2e-3f)
             << c.name << " " << m.boundsMax().x << "," << m.boundsMax().y << "," << m.boundsMax().z;
-        EXPECT_EQ(wrongWindings(m), 0) << c.name;
+        EXPECT_EQ(facesAgainstTheirNormals(m), 0) << c.name;
         EXPECT_EQ(modelNameFor(c.name), c.name);
     }
     for (const char* name : {"fuel_can", "pickup_coin", "nitro_bottle", "wood_ramp"}) {
         EXPECT_EQ(modelNameFor(name), name);
-        EXPECT_EQ(wrongWindings(makeModel(name, Vec3(1.0f))), 0) << name;
+        EXPECT_EQ(facesAgainstTheirNormals(makeModel(name, Vec3(1.0f))), 0) << name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/car_styles.h"
 #include "render/gl/mesh_data.h"
 #include "render/gl/model_vehicles.h"
+#include "tests/render/mesh_checks.h"
 
 namespace cc::render {
 namespace {
@@ -26,22 +27,6 @@ Drawn drawnBounds(const MeshData& m) {
         for (Vec3 p : {a, b, c}) d.lo = glm::min(d.lo, p), d.hi = glm::max(d.hi, p);
     }
     return d;
-}
-
-// Windings agree with the normals: faces seen from outside are drawn.
-int facesAgainstTheirNormals(const MeshData& m) {
-    int bad = 0;
-    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vertex& a = m.vertices[m.indices[i]];
-        const Vertex& b = m.vertices[m.indices[i + 1]];
-        const Vertex& c = m.vertices[m.indices[i + 2]];
-        const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::length(face) < 1e-7f) continue;
-        for (const Vertex* v : {&a, &b, &c})
-            if (glm::dot(face, v->normal) <= 0 || std::abs(glm::length(v->normal) - 1) > 1e-3f)
-                ++bad;
-    }
-    return bad;
 }
 
 bool hasTint(const MeshData& m, auto&& pred) {
