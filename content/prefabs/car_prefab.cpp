@@ -118,8 +118,11 @@ CarController& buildCar(GameObject& root, const CarOptions& options) {
         light.color = {1.0f, 0.95f, 0.8f, 1};
     }
     GameObject& tail = part(world, root, "TailLights", {0, lampY, -2.12f - grow.z / 2});
-    model(tail, "car_tail_lamps", {1.5f * widthRatio, 0.12f, 0.05f},
-          material("TailLight", {0.85f, 0.1f, 0.1f, 1}, {0.6f, 0.05f, 0.05f, 1}));
+    // The brake turns the emission white; the red map keeps the glow red.
+    MaterialPtr tailLight = material("TailLight", {0.85f, 0.1f, 0.1f, 1}, {0.6f, 0.05f, 0.05f, 1});
+    tailLight->setMainTexture("white");
+    tailLight->setTexture(Material::kEmissionMap, "redglow");
+    model(tail, "car_tail_lamps", {1.5f * widthRatio, 0.12f, 0.05f}, tailLight);
     part(world, root, "ExitPoint", {-1.6f - grow.x / 2, 0, 0.2f});
 
     auto& car = root.addComponent<CarController>();

@@ -172,6 +172,7 @@ Pattern patternFor(std::string_view name) {
     if (name == "wood") return wood;
     if (name == "brick") return brick;
     if (name == "stripes") return stripes;
+    if (name == "redglow") return [](float, float) { return Rgba{1.0f, 0.12f, 0.06f}; };
     return [](float, float) { return Rgba{1, 1, 1}; };
 }
 
