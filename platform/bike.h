@@ -125,6 +125,29 @@ class BikeCamera final : public FollowCamera {
                        /*followRate=*/6) {}
 };
 
+// The bike's moving parts, presentation only: the fork and front wheel turn
+// with the steering, both wheels roll with the speed, and the rider leans
+// further into a turn than the bike (and turns a little with the bars).
+// Reads the controller's state; changes nothing it simulates.
+class BikeRig final : public Behaviour {
+    CC_COMPONENT(BikeRig)
+  public:
+    Ref<BikeController> bike;
+    Ref<Transform> fork;        // turns about its up axis by the steer angle
+    Ref<Transform> frontWheel;  // wheels stand along their local Y (rolled onto X)
+    Ref<Transform> rearWheel;
+    Ref<Transform> rider;
+    float riderLean = 0.4f;   // extra lean of the rider, as a share of the bike's
+    float riderTurn = 0.25f;  // share of the steer angle the rider turns with
+
+    float wheelAngle() const { return spin_; }  // radians rolled so far
+    void LateUpdate() override;
+    void fields(FieldVisitor& f) override;
+
+  private:
+    float spin_ = 0;
+};
+
 // Reads the bike HUD's buttons into the bike each frame; lets go when hidden.
 class BikeControls final : public Behaviour {
     CC_COMPONENT(BikeControls)

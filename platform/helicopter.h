@@ -102,6 +102,29 @@ class HelicopterController final : public Behaviour, public Drivable {
     Live live_;
 };
 
+// The rotors, presentation only: they spin up while the engine runs (flown,
+// or lifting) and run down once it stops. Changes nothing it simulates.
+class HeliRotors final : public Behaviour {
+    CC_COMPONENT(HeliRotors)
+  public:
+    Ref<HelicopterController> heli;
+    Ref<Transform> mainRotor;  // turns about its up axis
+    Ref<Transform> tailRotor;  // turns about its right axis
+    float fullSpeed = 6;       // main rotor turns per second at full speed
+    float tailRatio = 4.5f;    // tail rotor turns per main rotor turn
+    float spinUpTime = 3;      // seconds from still to full speed
+    float runDownTime = 6;     // seconds from full speed to still
+
+    bool engineRunning() const;
+    float speedShare() const { return share_; }  // 0 still .. 1 full speed
+    void Update() override;
+    void fields(FieldVisitor& f) override;
+
+  private:
+    float share_ = 0;
+    float angle_ = 0;  // main rotor, radians
+};
+
 // The helicopter's chase camera: far back and high, for its size.
 class HeliCamera final : public FollowCamera {
     CC_COMPONENT(HeliCamera)

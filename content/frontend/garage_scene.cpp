@@ -84,7 +84,7 @@ Garage3D stage(World& w, PlayerSelection& garage, const std::vector<VehicleEntry
 
     for (size_t i = 0; i < vehicles.size(); ++i) {
         GameObject& car = displayCar(w, "Vehicle_" + std::to_string(i), &stand.transform(),
-                                     vehicles[i].car.paint);
+                                     vehicles[i].car.paint, vehicles[i].car.shape.style);
         GameObject& name = part(w, car, "Name", {0, 2.4f, 0});
         auto& label = name.addComponent<TextMesh>();
         label.text = upper(vehicles[i].name);
@@ -236,26 +236,20 @@ void buildGarage(World& w, const std::vector<VehicleEntry>& vehicles,
     quality.Light.emplace_back(*looks.sun);
 }
 
-GameObject& displayCar(World& w, const std::string& name, Transform* parent, Color paint) {
+GameObject& displayCar(World& w, const std::string& name, Transform* parent, Color paint,
+                       CarStyle style) {
     GameObject& root = w.createObject(name, parent);
+    // The same shell the car has in the world, on the same body box.
     GameObject& body = part(w, root, "Body", {0, 0.62f, 0});
-    mesh(body, MeshKind::Box, {1.8f, 0.6f, 4.2f}, props::makeMaterial(name + "Paint", paint));
-    GameObject& cabin = part(w, root, "Cabin", {0, 1.17f, -0.25f});
-    mesh(cabin, MeshKind::Box, {1.6f, 0.5f, 2.1f},
-         props::makeMaterial(name + "Glass", {0.12f, 0.18f, 0.26f, 1}));
+    MeshRenderer& shell = mesh(body, MeshKind::Custom, {1.8f, 0.6f + 2 * 0.5f, 4.2f},
+                               props::makeMaterial(name + "Paint", paint));
+    shell.customMesh = carModelName(style, true);
     const auto tyre = props::makeMaterial(name + "Tyre", {0.06f, 0.06f, 0.07f, 1});
     for (int k = 0; k < 4; ++k) {
-        const float x = k % 2 == 0 ? -0.8f : 0.8f, z = k < 2 ? 1.35f : -1.35f;
+        const float x = k % 2 == 0 ? -0.8f : 0.8f, z = k < 2 ? 1.35f : -1.3f;
         GameObject& wheel = part(w, root, "Wheel" + std::to_string(k), {x, 0.34f, z});
         wheel.transform().setLocalEulerAngles({0, 0, 90});
-        mesh(wheel, MeshKind::Cylinder, {0.68f, 0.26f, 0.68f}, tyre);
-    }
-    for (float x : {-0.6f, 0.6f}) {
-        GameObject& lamp = part(w, root, x < 0 ? "HeadlightL" : "HeadlightR", {x, 0.7f, 2.11f});
-        auto m = props::makeMaterial(name + "Lamp", {1, 0.95f, 0.8f, 1});
-        m->setEmissionEnabled(true);
-        m->setEmissionColor({1, 0.95f, 0.8f, 1});
-        mesh(lamp, MeshKind::Box, {0.4f, 0.14f, 0.04f}, m);
+        mesh(wheel, MeshKind::Custom, {0.68f, 0.24f, 0.68f}, tyre).customMesh = "car_wheel";
     }
     return root;
 }

@@ -12,7 +12,8 @@ void registerGarageScene(World& world, std::vector<VehicleEntry> vehicles,
                          std::vector<PlayerAttributes> garage);
 void buildGarage(World& w, const std::vector<VehicleEntry>& vehicles,
                  const std::vector<PlayerAttributes>& garage);
-// A vehicle's display model: body in its paint, cabin, wheels; no physics.
-GameObject& displayCar(World& w, const std::string& name, Transform* parent, Color paint);
+// A vehicle's display model: the shell of its style in its paint, wheels; no physics.
+GameObject& displayCar(World& w, const std::string& name, Transform* parent, Color paint,
+                       CarStyle style = CarStyle::Saloon);
 
 }  // namespace cc

@@ -141,10 +141,14 @@ void buildBusStops(World& w, const BusStopsCatalogue& c) {
         GameObject& stop = w.createObject("BusStop_" + std::to_string(i), &root.transform());
         stop.transform().setPositionAndRotation(middle + lane * kRight * kShelterOffset, lane);
         // The shelter is looks only: a car on the pavement drives through it.
+        // Roof, posts, glass, bench and the stop's sign in one mesh; the roof
+        // where it always was, 2.6 m up.
         GameObject& roof = w.createObject("Shelter", &stop.transform());
-        roof.transform().setLocalPosition({0, 2.6f, 0});
+        roof.transform().setLocalPosition({0, 1.45f, 0.25f});
         auto& roofLook = roof.addComponent<MeshRenderer>();
-        roofLook.size = {1.8f, 0.15f, 4.0f};
+        roofLook.mesh = MeshKind::Custom;
+        roofLook.customMesh = "bus_shelter";
+        roofLook.size = {1.8f, 2.9f, 4.5f};
         roofLook.setSharedMaterial(shelter);
 
         // The area's local x runs along the kerb: the heading less 90 degrees.

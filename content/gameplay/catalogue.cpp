@@ -65,7 +65,8 @@ const Json* list(JsonReader& r, const Json& j, const std::string& key, bool nonE
 
 VehicleEntry readVehicle(JsonReader& r, const Json& j, const std::string& path) {
     VehicleEntry v;
-    if (!r.object(j, path, {"name", "mass", "enginePower", "handlingPreset", "paint", "fuel"}))
+    if (!r.object(j, path,
+                  {"name", "mass", "enginePower", "handlingPreset", "paint", "fuel", "style"}))
         return v;
     r.text(j, path, "name", v.name, true);
     double mass = v.car.mass, power = v.car.enginePower, fuel = v.car.fuel;
@@ -77,6 +78,19 @@ VehicleEntry readVehicle(JsonReader& r, const Json& j, const std::string& path) 
     v.car.mass = float(mass);
     v.car.enginePower = float(power);
     v.car.fuel = float(fuel);
+    // The body style drawn; the shape (and so the physics) stays the same.
+    std::string style;
+    r.text(j, path, "style", style, false);
+    if (r.ok() && !style.empty()) {
+        if (auto s = carStyleFromName(style)) {
+            v.car.shape.style = *s;
+        } else {
+            std::string known;
+            for (std::string_view n : kCarStyleNames)
+                known += (known.empty() ? "" : ", ") + std::string(n);
+            r.fail(JsonReader::join(path, "style"), "must be one of " + known);
+        }
+    }
     if (r.ok())
         if (auto it = j.find("paint"); it != j.end()) {
             bool good = it->is_array() && it->size() == 3;

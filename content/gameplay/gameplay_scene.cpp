@@ -19,6 +19,7 @@
 #include "content/gameplay/pet_companions.h"
 #include "content/gameplay/phone_ui.h"
 #include "content/gameplay/pickups_ui.h"
+#include "content/gameplay/prop_looks.h"
 #include "content/gameplay/rides_ui.h"
 #include "content/gameplay/vehicle_hud_ui.h"
 #include "content/gameplay/world_vehicles.h"
@@ -26,6 +27,7 @@
 #include "content/prefabs/character_prefab.h"
 #include "content/prefabs/services_prefab.h"
 #include "content/world/city.h"
+#include "content/world/surroundings.h"
 #include "content/world/world_props.h"
 #include "gameplay/GameController.h"
 #include "platform/log.h"
@@ -78,9 +80,10 @@ void character(World& w, GameController& gc, Vec3 at) {
 // the root's -Z: away from the car that drives onto it.
 GameObject& portableRamp(World& w) {
     GameObject& root = w.createTemplate("newRamp");
-    props::ramp(w, "Wedge", {0, 0, 0}, {6, 1.8f, 9},
-                props::makeMaterial("PortableRampWood", {0.62f, 0.46f, 0.28f, 1}, "wood"), 180,
-                &root.transform());
+    woodenRampLook(
+        props::ramp(w, "Wedge", {0, 0, 0}, {6, 1.8f, 9},
+                    props::makeMaterial("PortableRampWood", {0.62f, 0.46f, 0.28f, 1}, "wood"), 180,
+                    &root.transform()));
     return root;
 }
 
@@ -89,7 +92,11 @@ void buildGameplay(World& w, const GameplayCatalogue& c) {
     sun.transform().setEulerAngles({50, 30, 0});
     sun.addComponent<Light>().shadows = LightShadows::Soft;
 
-    buildCity(w);
+    const CityLayout layout = buildCity(w);
+    // The road from the start into the city, and the country round it.
+    std::vector<Pond> ponds;
+    for (const WaterEntry& water : c.water) ponds.push_back({water.at, water.size});
+    buildSurroundings(w, layout, c.levels.empty() ? 0.0f : c.levels[0].spawn.at.x, ponds);
     if (!MaxSDK_Handler::Instance) prefabs::buildAdService(w);
     // Started straight into the gameplay scene (a developer's run), the
     // services the front end would have created are made here.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/gameplay/prop_looks.h"
 #include "content/gameplay/zone_prompt.h"
 #include "content/world/world_props.h"
 #include "levels/DriveLevelComplete.h"
@@ -19,6 +20,7 @@
 #include "levels/WoodRampLevelComp.h"
 #include "levels/waterFail.h"
 #include "platform/animation.h"
+#include "platform/car_styles.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/traffic.h"
@@ -82,6 +84,7 @@ GameObject& rampUnder(World& w, const std::string& name, GameObject& parent, Vec
         props::ramp(w, name, base, size,
                     props::makeMaterial(name + "Wood", {0.62f, 0.46f, 0.28f, 1}, "wood"), heading);
     r.transform().setParent(&parent.transform(), true);
+    woodenRampLook(r);
     return r;
 }
 
@@ -182,7 +185,7 @@ GameObject& opponent(World& w, const std::string& name, GameObject& parent, Vec3
     car.addComponent<BoxCollider>().setSize({1.8f, 1.4f, 4.4f});
     auto& mesh = car.addComponent<MeshRenderer>();
     mesh.mesh = MeshKind::Custom;
-    mesh.customMesh = "car";
+    mesh.customMesh = carModelName(streetCarStyle(name));
     mesh.size = {1.8f, 1.4f, 4.4f};
     mesh.setSharedMaterial(props::makeMaterial(name + "Paint", paint));
     return car;

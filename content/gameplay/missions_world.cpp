@@ -14,6 +14,7 @@
 #include "levels/ToyCarDelivery.h"
 #include "levels/ToyCarOffer.h"
 #include "levels/TriggerForVehicles.h"
+#include "platform/car_styles.h"
 #include "platform/minimap.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
@@ -155,7 +156,7 @@ void toyCars(World& w, const GameplayCatalogue& c, Transform& root, GameControll
                             {1.8f, 1.4f, 4.4f}, paint, yaw(toy.parked.heading));
         if (auto* mesh = parked.getComponent<MeshRenderer>()) {
             mesh->mesh = MeshKind::Custom;
-            mesh->customMesh = "car";
+            mesh->customMesh = carModelName(streetCarStyle(parked.name));
         }
         parked.transform().setParent(&root, true);
         parked.setActive(false);

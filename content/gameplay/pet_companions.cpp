@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "runtime/character/pet_rig.h"
 
 namespace cc {
 
@@ -34,6 +35,44 @@ GameObject& ballTemplate(World& w) {
     return ball;
 }
 
+GameObject& pivot(World& w, Transform& parent, const std::string& name, Vec3 at) {
+    GameObject& o = w.createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    return o;
+}
+
+void part(World& w, GameObject& pivot, const char* mesh, Vec3 centre, Vec3 size,
+          const MaterialPtr& fur) {
+    GameObject& o = w.createObject("Look", &pivot.transform());
+    o.transform().setLocalPosition(centre);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = MeshKind::Custom;
+    r.customMesh = mesh;
+    r.size = size;
+    r.setSharedMaterial(fur);
+}
+
+// The dog on the ground under its carried origin: a torso (head and all)
+// with its tail, and four legs from the hips. Looks only, no colliders.
+PetRig& dogFigure(World& w, GameObject& pet, const MaterialPtr& fur) {
+    GameObject& model = pivot(w, pet.transform(), "Model", {0, -kCarryHeight, 0});
+    auto& rig = model.addComponent<PetRig>();
+    GameObject& torso = pivot(w, model.transform(), "Torso", {0, 0.40f, 0});
+    part(w, torso, "dog_body", {0, 0.11f, 0.16f}, {0.30f, 0.50f, 0.98f}, fur);
+    GameObject& tail = pivot(w, torso.transform(), "Tail", {0, 0.08f, -0.31f});
+    part(w, tail, "dog_tail", {0, 0, 0.15f}, {0.06f, 0.06f, 0.30f}, fur);
+    const char* names[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 hip{i % 2 ? 0.09f : -0.09f, 0.32f, i < 2 ? 0.22f : -0.22f};
+        GameObject& leg = pivot(w, model.transform(), names[i], hip);
+        part(w, leg, "dog_leg", {0, -0.16f, 0.01f}, {0.09f, 0.32f, 0.11f}, fur);
+        rig.legs.emplace_back(leg.transform());
+    }
+    rig.torso = Ref<Transform>(torso.transform());
+    rig.tail = Ref<Transform>(tail.transform());
+    return rig;
+}
+
 }  // namespace
 
 void buildCompanions(World& w, const Placements& p, GameController& gc) {
@@ -54,11 +93,7 @@ void buildCompanions(World& w, const Placements& p, GameController& gc) {
         // pet waited in the world.
         GameObject& pet = w.createObject("Companion_" + id, &root.transform());
         pet.transform().setPosition(p.pets[i].position() + Vec3(0, kCarryHeight, 0));
-        GameObject& model = w.createObject("Model", &pet.transform());
-        model.transform().setLocalPosition({0, 0.3f - kCarryHeight, 0});
-        auto& look = model.addComponent<MeshRenderer>();
-        look.size = {0.4f, 0.6f, 0.9f};
-        look.setSharedMaterial(fur);
+        PetRig& rig = dogFigure(w, pet, fur);
         auto& bark = pet.addComponent<AudioSource>();
         bark.clip = AudioClip{"dog", 0.5f};
         bark.playOnAwake = false;
@@ -69,6 +104,7 @@ void buildCompanions(World& w, const Placements& p, GameController& gc) {
         dog.walkSpeedThreshold = 3;
         if (auto* anim = walker->getComponent<Animator>()) dog.playerAnim = Ref<Animator>(*anim);
         dog.dogAnimator = Ref<Animator>(pet.addComponent<Animator>());
+        rig.animator = dog.dogAnimator;
         dog.dogSound = Ref<AudioSource>(bark);
         dog.ballPrefab = Ref<GameObject>(ball);
         pet.setActive(false);

@@ -15,16 +15,17 @@ struct Body {
     prefabs::CarShape shape;
 };
 
-// Width, height, length of the body and of the cabin on it; where the cabin sits.
+// Width, height, length of the body and of the cabin on it; where the cabin
+// sits; the style drawn over them.
 constexpr std::array<Body, 8> kBodies{{
-    {"hatchback", {{1.7f, 0.6f, 3.8f}, {1.55f, 0.55f, 2.0f}, -0.55f}},
-    {"sedan", {{1.8f, 0.6f, 4.4f}, {1.6f, 0.5f, 2.2f}, -0.2f}},
-    {"coupe", {{1.8f, 0.55f, 4.3f}, {1.5f, 0.42f, 1.7f}, -0.35f}},
-    {"estate", {{1.8f, 0.6f, 4.6f}, {1.6f, 0.5f, 2.9f}, -0.6f}},
-    {"suv", {{1.9f, 0.8f, 4.6f}, {1.75f, 0.65f, 2.8f}, -0.5f}},
-    {"pickup", {{1.9f, 0.75f, 5.2f}, {1.75f, 0.7f, 1.6f}, 0.6f}},
-    {"van", {{1.9f, 0.8f, 4.9f}, {1.85f, 1.1f, 3.6f}, -0.6f}},
-    {"sports", {{1.9f, 0.45f, 4.3f}, {1.4f, 0.38f, 1.5f}, -0.4f}},
+    {"hatchback", {{1.7f, 0.6f, 3.8f}, {1.55f, 0.55f, 2.0f}, -0.55f, CarStyle::Hatchback}},
+    {"sedan", {{1.8f, 0.6f, 4.4f}, {1.6f, 0.5f, 2.2f}, -0.2f, CarStyle::Saloon}},
+    {"coupe", {{1.8f, 0.55f, 4.3f}, {1.5f, 0.42f, 1.7f}, -0.35f, CarStyle::Sports}},
+    {"estate", {{1.8f, 0.6f, 4.6f}, {1.6f, 0.5f, 2.9f}, -0.6f, CarStyle::Hatchback}},
+    {"suv", {{1.9f, 0.8f, 4.6f}, {1.75f, 0.65f, 2.8f}, -0.5f, CarStyle::Suv}},
+    {"pickup", {{1.9f, 0.75f, 5.2f}, {1.75f, 0.7f, 1.6f}, 0.6f, CarStyle::Pickup}},
+    {"van", {{1.9f, 0.8f, 4.9f}, {1.85f, 1.1f, 3.6f}, -0.6f, CarStyle::Van}},
+    {"sports", {{1.9f, 0.45f, 4.3f}, {1.4f, 0.38f, 1.5f}, -0.4f, CarStyle::Sports}},
 }};
 
 constexpr double kMinSize = 0.8, kMaxSize = 1.3;
@@ -144,8 +145,9 @@ std::vector<std::string_view> phoneCarBodies() {
 prefabs::CarShape phoneCarShape(std::string_view body, float size) {
     for (const Body& b : kBodies)
         if (b.name == body)
-            return {b.shape.body * size, b.shape.cabin * size, b.shape.cabinZ * size};
-    return {Vec3(0.0f), Vec3(0.0f), 0};
+            return {b.shape.body * size, b.shape.cabin * size, b.shape.cabinZ * size,
+                    b.shape.style};
+    return {Vec3(0.0f), Vec3(0.0f), 0, CarStyle::Saloon};
 }
 
 std::optional<PhoneVehicles> parsePhoneVehicles(const std::string& text, const std::string& source,

@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "props/SpinBob.h"
 #include "rewards/DoubleRewardButton.h"
 
 namespace cc {
@@ -31,22 +32,28 @@ struct KindLook {
     Color color;
     const char* offerCaption;
     const char* offerOperation;
+    const char* model;  // the look, turning and bobbing inside the trigger
+    Vec3 size;
 };
 
 // Index by PickupKind.
 const KindLook kLooks[] = {
-    {"Fuel", "fuelBtn", "FuelAddEffect", {0.95f, 0.25f, 0.15f, 1}, "FILL UP", "FuelAddition"},
-    {"Coin", "CoinBtn", "CoinAddEffect", {1.0f, 0.82f, 0.1f, 1}, "+1000", "CoinAddition"},
-    {"Nos", "NosBtn", "NosAddEffect", {0.2f, 0.6f, 1.0f, 1}, "+2 NOS", "NosAddition"},
+    {"Fuel", "fuelBtn", "FuelAddEffect", {0.95f, 0.25f, 0.15f, 1}, "FILL UP", "FuelAddition",
+     "fuel_can", {0.8f, 1.15f, 0.37f}},
+    {"Coin", "CoinBtn", "CoinAddEffect", {1.0f, 0.82f, 0.1f, 1}, "+1000", "CoinAddition",
+     "pickup_coin", {1.3f, 1.3f, 0.18f}},
+    {"Nos", "NosBtn", "NosAddEffect", {0.2f, 0.6f, 1.0f, 1}, "+2 NOS", "NosAddition",
+     "nitro_bottle", {0.5f, 1.35f, 0.5f}},
 };
 
-MeshRenderer& look(GameObject& o, MeshKind kind, Vec3 size, Color color) {
+MeshRenderer& look(GameObject& o, MeshKind kind, Vec3 size, Color color, float glow = 0.7f,
+                   const std::string& owner = "") {
     auto& r = o.addComponent<MeshRenderer>();
     r.mesh = kind;
     r.size = size;
-    auto m = props::makeMaterial(o.name + "Look", color);
+    auto m = props::makeMaterial((owner.empty() ? o.name : owner) + "Look", color);
     m->setEmissionEnabled(true);
-    m->setEmissionColor({color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, 1});
+    m->setEmissionColor({color.r * glow, color.g * glow, color.b * glow, 1});
     r.setSharedMaterial(m);
     r.shadowCasting = ShadowCasting::Off;
     return r;
@@ -67,7 +74,11 @@ void pickups(World& w, const PickupPlacements& p, GameObject& root) {
         pickup.fuel = e.kind == PickupKind::Fuel;
         pickup.coin = e.kind == PickupKind::Coin;
         pickup.Nos = e.kind == PickupKind::Nos;
-        look(o, MeshKind::Sphere, Vec3(1.2f), k.color);
+        // The look turns in a child: the trigger itself stays put.
+        GameObject& shown = w.createObject("Look", &o.transform());
+        look(shown, MeshKind::Custom, k.size, k.color, 0.35f, o.name).customMesh = k.model;
+        auto& spin = shown.addComponent<SpinBob>();
+        spin.phase = std::fmod(std::abs(e.at.x * 0.37f + e.at.y * 0.61f), 1.0f);
     }
 }
 

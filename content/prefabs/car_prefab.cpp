@@ -41,6 +41,12 @@ MeshRenderer& mesh(GameObject& o, MeshKind kind, Vec3 size, MaterialPtr m) {
     return r;
 }
 
+MeshRenderer& model(GameObject& o, const std::string& name, Vec3 size, MaterialPtr m) {
+    MeshRenderer& r = mesh(o, MeshKind::Custom, size, std::move(m));
+    r.customMesh = name;
+    return r;
+}
+
 BoxCollider& solid(GameObject& o, Vec3 size) {
     o.tag = "Player";
     auto& c = o.addComponent<BoxCollider>();
@@ -55,7 +61,7 @@ WheelCollider& wheel(World& world, GameObject& root, const std::string& name, Ve
     GameObject& visual = part(world, o, "Mesh", {0, -0.16f, 0});
     // Cylinders stand along Y; the wheel's axle is X.
     visual.transform().setLocalEulerAngles({0, 0, 90});
-    mesh(visual, MeshKind::Cylinder, {kWheelRadius * 2, 0.24f, kWheelRadius * 2}, tyre);
+    model(visual, "car_wheel", {kWheelRadius * 2, 0.24f, kWheelRadius * 2}, tyre);
     auto& w = o.addComponent<WheelCollider>();
     w.radius = kWheelRadius;
     w.visual = &visual.transform();
@@ -82,13 +88,16 @@ CarController& buildCar(GameObject& root, const CarOptions& options) {
     const float lengthRatio = shape.body.z / CarShape{}.body.z;
     GameObject& body = part(world, root, "Body", {0, 0.6f + grow.y / 2, 0});
     solid(body, shape.body);
-    MeshRenderer& paint = mesh(body, MeshKind::Box, shape.body, material("Paint", options.paint));
+    // The style's shell, cabin and all: its box reaches as far below the
+    // body's centre as the roof rises above it.
+    MeshRenderer& paint = model(body, carModelName(shape.style, true),
+                                {shape.body.x, shape.body.y + 2 * shape.cabin.y, shape.body.z},
+                                material("Paint", options.paint));
     paint.setSharedMaterial(material("BrakeLight", Color{0.5f, 0.02f, 0.02f, 1}), 1);
     GameObject& cabin =
         part(world, root, "Cabin",
              {0, 1.15f + grow.y + (shape.cabin.y - CarShape{}.cabin.y) / 2, shape.cabinZ});
-    solid(cabin, shape.cabin);
-    mesh(cabin, MeshKind::Box, shape.cabin, material("Glass", {0.12f, 0.18f, 0.26f, 1}));
+    solid(cabin, shape.cabin);  // drawn by the body's shell
 
     const MaterialPtr tyre = material("Tyre", {0.06f, 0.06f, 0.07f, 1});
     const float wheelX = kWheelX + grow.x / 2;
@@ -109,8 +118,11 @@ CarController& buildCar(GameObject& root, const CarOptions& options) {
         light.color = {1.0f, 0.95f, 0.8f, 1};
     }
     GameObject& tail = part(world, root, "TailLights", {0, lampY, -2.12f - grow.z / 2});
-    mesh(tail, MeshKind::Box, {1.5f * widthRatio, 0.12f, 0.05f},
-         material("TailLight", {0.85f, 0.1f, 0.1f, 1}, {0.6f, 0.05f, 0.05f, 1}));
+    // The brake turns the emission white; the red map keeps the glow red.
+    MaterialPtr tailLight = material("TailLight", {0.85f, 0.1f, 0.1f, 1}, {0.6f, 0.05f, 0.05f, 1});
+    tailLight->setMainTexture("white");
+    tailLight->setTexture(Material::kEmissionMap, "redglow");
+    model(tail, "car_tail_lamps", {1.5f * widthRatio, 0.12f, 0.05f}, tailLight);
     part(world, root, "ExitPoint", {-1.6f - grow.x / 2, 0, 0.2f});
 
     auto& car = root.addComponent<CarController>();

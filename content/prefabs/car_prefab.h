@@ -2,6 +2,7 @@
 // A drivable car as an object tree, for scenes, the phone's templates and tests.
 #include <string>
 
+#include "platform/car_styles.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 
@@ -10,9 +11,10 @@ namespace cc::prefabs {
 // The car's two boxes in metres (width, height, length). The wheels, lights
 // and exit point follow the body; the wheels' size and the mass centre stay.
 struct CarShape {
-    Vec3 body{1.8f, 0.6f, 4.2f};   // its floor 0.3 m above the ground
-    Vec3 cabin{1.6f, 0.5f, 2.1f};  // standing on the body
-    float cabinZ = -0.25f;         // cabin centre along the car, + toward the front
+    Vec3 body{1.8f, 0.6f, 4.2f};        // its floor 0.3 m above the ground
+    Vec3 cabin{1.6f, 0.5f, 2.1f};       // standing on the body
+    float cabinZ = -0.25f;              // cabin centre along the car, + toward the front
+    CarStyle style = CarStyle::Saloon;  // the look only: drawn over the two boxes
 };
 
 struct CarOptions {
@@ -33,11 +35,12 @@ struct CarOptions {
 // CarController, an Aerodynamics, a FuelTank and a VehicleCustomizer; its
 // children are
 //   "Body"     BoxCollider, MeshRenderer (materials: 0 paint, 1 brake lights)
-//   "Cabin"    BoxCollider, MeshRenderer
+//              drawing the whole shell of the shape's style, cabin included
+//   "Cabin"    BoxCollider
 //   "WheelFL", "WheelFR", "WheelRL", "WheelRR"
 //              WheelCollider, each with a child "Mesh" (its visual)
 //   "HeadlightL", "HeadlightR"   spot Lights
-//   "TailLights"                 MeshRenderer
+//   "TailLights"                 MeshRenderer (the lamp pair)
 //   "ExitPoint"                  1.6 m to the car's left, on the ground
 // Axles: 0 front (steered, 60% of the brakes), 1 rear (powered, handbrake).
 // The root and every collider's object are tagged "Player".

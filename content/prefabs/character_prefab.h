@@ -20,8 +20,10 @@ struct CharacterOptions {
 
 // Fills an empty `root` with a character standing at the root's origin,
 // facing its +Z: a Rigidbody with its rotation frozen, a CapsuleCollider, an
-// Animator, a ThirdPersonCharacter, and the children "Model" and
-// "InteractionZone" (a trigger). Everything is tagged "Character".
+// Animator, a ThirdPersonCharacter, and the children "Model" (the figure:
+// torso, head, arms and legs on pivots a CharacterRig poses from the
+// animator; nothing in it collides) and "InteractionZone" (a trigger).
+// Everything is tagged "Character".
 ThirdPersonCharacter& buildCharacter(GameObject& root, const CharacterOptions& options = {});
 // A character at a pose, in the scene being built or else the active scene.
 ThirdPersonCharacter& spawnCharacter(World& world, const std::string& name, Vec3 position,

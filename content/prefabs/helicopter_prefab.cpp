@@ -30,7 +30,12 @@ HelicopterController& buildHelicopter(GameObject& root, const HelicopterOptions&
     // Flat runners: skids thinner than this jitter on the ground and never sleep.
     solid(world, root, "SkidLeft", {-0.75f, 0.1f, 0.3f}, {0.4f, 0.2f, 2.6f});
     solid(world, root, "SkidRight", {0.75f, 0.1f, 0.3f}, {0.4f, 0.2f, 2.6f});
-    modelChild(world, root, "helicopter", {0, 1.31f, -0.05f}, {8.0f, 2.61f, 8.5f}, options.paint);
+    modelChild(world, root, "helicopter_body", {0, 1.3f, -1.1f}, {2.0f, 2.6f, 6.6f}, options.paint);
+    const Color blades{0.12f, 0.12f, 0.13f, 1.0f};
+    GameObject& mainRotor = modelChild(world, root, "main_rotor", {0, 2.6f, 0.2f},
+                                       {8.0f, 0.16f, 8.0f}, blades, "MainRotor");
+    GameObject& tailRotor = modelChild(world, root, "tail_rotor", {0.22f, 1.95f, -4.05f},
+                                       {0.14f, 1.1f, 1.1f}, blades, "TailRotor");
 
     auto& heli = root.addComponent<HelicopterController>();
     GameObject& panel = world.createObject("ControlPanel", &root.transform());
@@ -42,6 +47,10 @@ HelicopterController& buildHelicopter(GameObject& root, const HelicopterOptions&
     heli.controlPanel = &panel;
     heli.exitPoint = &exit.transform();
     heli.skids = {Vec3(-0.75f, 0, 0.3f), Vec3(0.75f, 0, 0.3f)};
+    auto& rotors = root.addComponent<HeliRotors>();
+    rotors.heli = &heli;
+    rotors.mainRotor = &mainRotor.transform();
+    rotors.tailRotor = &tailRotor.transform();
     return heli;
 }
 

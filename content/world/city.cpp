@@ -6,6 +6,7 @@
 #include "content/world/city_blocks.h"
 #include "content/world/city_grid.h"
 #include "content/world/city_roads.h"
+#include "content/world/street_dressing.h"
 #include "content/world/world_props.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
@@ -128,6 +129,7 @@ CityLayout buildCity(World& world) {
     roots.buildings = &world.createObject("Buildings", &env.transform()).transform();
     roots.props = &world.createObject("Props", &env.transform()).transform();
     city::buildBlocks(world, grid, roots);
+    city::dressStreets(world, grid, env.transform());
     layout.trafficHolder = traffic.holder;
     layout.trafficManager = traffic.manager;
     layout.trafficSpawner = traffic.spawner;

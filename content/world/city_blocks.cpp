@@ -27,13 +27,19 @@ constexpr float kLampSetback = 0.8f, kTreeSetback = 2.2f;    // m in from the ke
 constexpr float kColliderTile = 70.0f;  // m, the widest flat collider (ray precision)
 constexpr float kLawnTop = 0.2f;        // m; lawns stand a little above the sidewalk
 constexpr float kPath = 6.0f;           // m, the paths crossing a park
+// Facade tiles: one floor by one bay of the "office" and "flats" textures.
+constexpr float kOfficeFloor = 3.6f, kFlatsFloor = 3.0f, kBay = 3.5f;
+constexpr float kTowerHeight = 34.0f;  // m; taller buildings are glazed offices
+constexpr float kShopHeight = 4.5f;    // m, the shop fronts on the ground floor
+
+enum class TreeKind { Round, Conifer, Birch };
 
 enum class Side { West, East, South, North };
 
 class BlockBuilder {
   public:
     BlockBuilder(World& world, const Grid& grid, const BlockRoots& roots)
-        : world_(world), grid_(grid), roots_(roots), dice_(1234) {
+        : world_(world), grid_(grid), roots_(roots), dice_(1234), look_(4321) {
         // Bright tints: the panel texture itself is a mid grey.
         const Color facades[] = {{1.0f, 0.93f, 0.8f, 1},  {0.9f, 0.92f, 0.95f, 1},
                                  {0.7f, 0.8f, 0.95f, 1},  {1.0f, 0.66f, 0.5f, 1},
@@ -44,6 +50,12 @@ class BlockBuilder {
         const Color leaves[] = {
             {0.25f, 0.55f, 0.22f, 1}, {0.32f, 0.6f, 0.2f, 1}, {0.2f, 0.45f, 0.2f, 1}};
         for (const Color& c : leaves) leaves_.push_back(props::makeMaterial("Leaves", c));
+        const Color signs[] = {{0.75f, 0.15f, 0.12f, 1},
+                               {0.12f, 0.35f, 0.65f, 1},
+                               {0.15f, 0.5f, 0.3f, 1},
+                               {0.85f, 0.6f, 0.12f, 1},
+                               {0.3f, 0.3f, 0.32f, 1}};
+        for (const Color& c : signs) signs_.push_back(props::makeMaterial("ShopSign", c));
         lamp_ = props::makeMaterial("Lamp", Color::white());
         stone_ = props::makeMaterial("Stone", {0.75f, 0.74f, 0.7f, 1}, "concrete");
         water_ = props::makeMaterial("FountainWater", {0.6f, 0.8f, 1.0f, 1}, "water");
@@ -124,8 +136,13 @@ class BlockBuilder {
             for (int t = 0; t < 3; ++t) {
                 const Vec2 p{qlo.x + dice_.range(5, quarter.x - 5),
                              qlo.y + dice_.range(5, quarter.y - 5)};
-                tree({p.x, kLawnTop, p.y}, dice_.range(1.8f, 2.6f));
+                const auto kind = TreeKind(look_.pick(3));
+                tree({p.x, kLawnTop, p.y}, dice_.range(1.8f, 2.6f), kind);
             }
+            for (int b = 0; b < 3; ++b)
+                bush({qlo.x + look_.range(3, quarter.x - 3), kLawnTop,
+                      qlo.y + look_.range(3, quarter.y - 3)},
+                     look_.range(0.8f, 1.4f));
         }
         GameObject& basin = world_.createObject(name + "_Fountain", roots_.blocks);
         basin.transform().setPosition({mid.x, 0.35f, mid.y});
@@ -161,7 +178,7 @@ class BlockBuilder {
             const float side = std::min({30.0f, space.x, space.y});
             building(mid, {side, side}, dice_.range(55, 85));
         } else {  // a low hall elsewhere
-            building(mid, space - Vec2(6), dice_.range(7, 11));
+            building(mid, space - Vec2(6), dice_.range(7, 11), true);
         }
     }
 
@@ -194,20 +211,46 @@ class BlockBuilder {
         }
     }
 
-    // A box with a panelled facade: one renderer and one collider each. The
-    // front end's "building" model has window bands, but drawing it instead
-    // took the city from 60 to under 40 frames a second on the software renderer.
-    void building(Vec2 at, Vec2 footprint, float height) {
-        GameObject& o =
-            world_.createObject("Building_" + std::to_string(buildings_++), roots_.buildings);
+    // One collider each and a facade drawn in one renderer: glazed offices
+    // for the tall ones, flats, flats over shops, and panelled halls. The
+    // window tiles are textures, so a building costs no triangles more than a
+    // box; shells of one kind share their mesh and texture and draw in one
+    // call. (The front end's "building" model has window bands of geometry,
+    // which took the city from 60 to under 40 frames a second on the
+    // software renderer.)
+    void building(Vec2 at, Vec2 footprint, float height, bool hall = false) {
+        const int index = buildings_++;
+        GameObject& o = world_.createObject("Building_" + std::to_string(index), roots_.buildings);
         o.transform().setPosition({at.x, height / 2, at.y});
         o.addComponent<BoxCollider>().setSize({footprint.x, height, footprint.y});
-        // A box runs its texture's u up the walls and v along them.
         auto facade =
             std::make_shared<Material>(*facades_[size_t(dice_.pick(int(facades_.size())))]);
+        const Vec3 size{footprint.x, height, footprint.y};
+        if (hall) {
+            // A box runs its texture's u up the walls and v along them.
+            facade->setMainTextureScale(
+                {height / kPanelRepeat, std::max(footprint.x, footprint.y) / kPanelRepeat});
+            look(o, MeshKind::Box, size, facade);
+            return;
+        }
+        const bool office = height > kTowerHeight;
+        // Two in three low buildings have shops below; picked by number, not
+        // the dice, so the city's shapes stay as they were.
+        const bool shops = !office && height < 20.0f && index % 3 != 1;
+        const float floor = office ? kOfficeFloor : kFlatsFloor;
+        const float along = (footprint.x + footprint.y) * 0.5f;
+        facade->setMainTexture(office ? "office" : "flats");
         facade->setMainTextureScale(
-            {height / kPanelRepeat, std::max(footprint.x, footprint.y) / kPanelRepeat});
-        look(o, MeshKind::Box, {footprint.x, height, footprint.y}, facade);
+            {std::max(1.0f, std::round(height / floor)), std::max(1.0f, std::round(along / kBay))});
+        look(o, MeshKind::Custom, size, facade).customMesh = "tower";
+        if (!shops) return;
+        GameObject& front = world_.createObject("Shopfront", &o.transform());
+        front.transform().setLocalPosition({0, kShopHeight / 2 - height / 2, 0});
+        auto& r =
+            look(front, MeshKind::Custom, {footprint.x + 0.5f, kShopHeight, footprint.y + 0.5f},
+                 signs_[size_t(index) % signs_.size()]);
+        r.customMesh = "shopfront";
+        r.shadowCasting = ShadowCasting::Off;  // inside the building's own shadow
     }
 
     // Trees on both sides of the two avenues through the middle of the city;
@@ -238,7 +281,9 @@ class BlockBuilder {
                 const Vec2 onKerb = k.a + dir * (first + float(s) * spacing);
                 if (k.avenue) {
                     const Vec2 p = onKerb + k.inward * kTreeSetback;
-                    tree({p.x, kKerb, p.y}, dice_.range(1.4f, 1.8f));
+                    // Round trees and birches by turns along an avenue.
+                    const TreeKind kind = look_.next() < 0.35f ? TreeKind::Birch : TreeKind::Round;
+                    tree({p.x, kKerb, p.y}, dice_.range(1.4f, 1.8f), kind);
                 } else {
                     lamp(onKerb + k.inward * kLampSetback, -k.inward);
                 }
@@ -246,9 +291,13 @@ class BlockBuilder {
         }
     }
 
-    // The tree model is 2.4 x 4.3 x 2.4 m before `scale`, its trunk 2 m tall.
-    void tree(Vec3 base, float scale) {
-        const Vec3 size = Vec3(2.4f, 4.3f, 2.4f) * scale;
+    // The round tree and the conifer are 2.4 x 4.3 x 2.4 m before `scale`, the
+    // birch 1.6 x 4.6 x 1.6 m; each has its trunk in the middle, whose lowest
+    // 2 m carry the collider.
+    void tree(Vec3 base, float scale, TreeKind kind) {
+        static constexpr const char* kModels[] = {"tree", "conifer", "birch"};
+        const Vec3 size =
+            (kind == TreeKind::Birch ? Vec3(1.6f, 4.6f, 1.6f) : Vec3(2.4f, 4.3f, 2.4f)) * scale;
         GameObject& o = world_.createObject("Tree_" + std::to_string(trees_++), roots_.props);
         o.layer = kStreetPropsLayer;
         o.transform().setPosition(base + kUp * (size.y / 2));
@@ -257,7 +306,19 @@ class BlockBuilder {
         trunk.setSize({0.45f * scale, 2.0f * scale, 0.45f * scale});
         trunk.setCenter({0, -size.y / 2 + scale, 0});
         auto& r = look(o, MeshKind::Custom, size, leaves_[size_t(dice_.pick(int(leaves_.size())))]);
-        r.customMesh = "tree";
+        r.customMesh = kModels[int(kind)];
+    }
+
+    // Low and soft: no collider.
+    void bush(Vec3 base, float scale) {
+        const Vec3 size = Vec3(2.2f, 1.0f, 1.9f) * scale;
+        GameObject& o = world_.createObject("Bush_" + std::to_string(bushes_++), roots_.props);
+        o.layer = kStreetPropsLayer;
+        o.transform().setPosition(base + kUp * (size.y / 2));
+        o.transform().setEulerAngles({0, look_.range(0, 360), 0});
+        auto& r = look(o, MeshKind::Custom, size, leaves_[size_t(look_.pick(int(leaves_.size())))]);
+        r.customMesh = "bush";
+        r.shadowCasting = ShadowCasting::Off;  // low: a patch too small to matter
     }
 
     // The lamp model is 0.35 x 5 x 1.43 m before scaling, its pole 0.635 m
@@ -283,11 +344,12 @@ class BlockBuilder {
     const Grid& grid_;
     BlockRoots roots_;
     Dice dice_;
-    std::vector<MaterialPtr> facades_, leaves_;
+    Dice look_;  // choices of look only, so the shapes drawn from dice_ stay put
+    std::vector<MaterialPtr> facades_, leaves_, signs_;
     MaterialPtr lamp_, stone_, water_;
     Vec2 centre_{0.0f};
     float reach_ = 1.0f;
-    int buildings_ = 0, trees_ = 0, lamps_ = 0;
+    int buildings_ = 0, trees_ = 0, lamps_ = 0, bushes_ = 0;
 };
 
 }  // namespace

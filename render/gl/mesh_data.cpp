@@ -7,6 +7,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/gl/model_placing.h"
+
+#include "render/gl/model_people.h"
+#include "render/gl/model_props.h"
+#include "render/gl/model_vehicles.h"
+#include "render/gl/model_world.h"
 #include "render/gl/name_match.h"
 
 namespace cc::render {
@@ -122,13 +128,6 @@ MeshData ellipsoid(Vec3 radii, int segments, int rings, float stretch) {
             m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
         }
     return m;
-}
-
-Mat4 at(Vec3 p) {
-    return glm::translate(Mat4(1.0f), p);
-}
-Mat4 at(Vec3 p, float angleDeg, Vec3 axis) {
-    return glm::rotate(at(p), glm::radians(angleDeg), axis);
 }
 
 // Tints: `a` = 1 takes the material colour, 0 keeps the part's own.
@@ -347,6 +346,51 @@ constexpr Model kModels[] = {
     {"arrow", arrow},
     {"pet", [] { return pet(false); }},
     {"wedge", wedge},
+    {"tower", towerModel},
+    {"shopfront", shopfrontModel},
+    {"conifer", coniferModel},
+    {"birch", birchModel},
+    {"bush", bushModel},
+    {"signals", signalsModel},
+    {"crossing", crossingModel},
+    {"hill", hillModel},
+    {"fence", fenceModel},
+    {"figure_torso", figureTorso},
+    {"figure_head", figureHead},
+    {"figure_arm", figureArm},
+    {"figure_leg", figureLeg},
+    {"dog_body", dogBody},
+    {"dog_leg", dogLeg},
+    {"dog_tail", dogTail},
+    {"fuel_can", fuelCan},
+    {"pickup_coin", pickupCoin},
+    {"nitro_bottle", nitroBottle},
+    {"wood_ramp", woodRamp},
+    {"bus_shelter", busShelter},
+    // Vehicles: exact names only, after the words above.
+    {"car_saloon", [] { return carModel(CarStyle::Saloon, true); }},
+    {"car_hatchback", [] { return carModel(CarStyle::Hatchback, true); }},
+    {"car_suv", [] { return carModel(CarStyle::Suv, true); }},
+    {"car_pickup", [] { return carModel(CarStyle::Pickup, true); }},
+    {"car_van", [] { return carModel(CarStyle::Van, true); }},
+    {"car_sports", [] { return carModel(CarStyle::Sports, true); }},
+    {"car_bus", [] { return carModel(CarStyle::Bus, true); }},
+    {"car_saloon_body", [] { return carModel(CarStyle::Saloon, false); }},
+    {"car_hatchback_body", [] { return carModel(CarStyle::Hatchback, false); }},
+    {"car_suv_body", [] { return carModel(CarStyle::Suv, false); }},
+    {"car_pickup_body", [] { return carModel(CarStyle::Pickup, false); }},
+    {"car_van_body", [] { return carModel(CarStyle::Van, false); }},
+    {"car_sports_body", [] { return carModel(CarStyle::Sports, false); }},
+    {"car_bus_body", [] { return carModel(CarStyle::Bus, false); }},
+    {"car_wheel", carWheelModel},
+    {"car_tail_lamps", tailLampsModel},
+    {"motorbike", motorbikeModel},
+    {"motorbike_fork", motorbikeForkModel},
+    {"motorbike_wheel", motorbikeWheelModel},
+    {"rider", riderModel},
+    {"helicopter_body", helicopterBodyModel},
+    {"main_rotor", mainRotorModel},
+    {"tail_rotor", tailRotorModel},
 };
 
 // Stretches `m` so its bounds fill `size` centred on the origin.

@@ -54,7 +54,12 @@ MeshData makePrimitive(MeshKind kind, Vec3 size);
 
 // Models assembled from the primitives, by name: "car", "bike", "helicopter",
 // "character", "dog", "cat", "tree", "lamp", "cone", "barrier", "building",
-// "coin", "arrow". Matched like texture names: exact first, then a word the
+// "coin", "arrow"; the walking figure's and the dog's parts ("figure_torso",
+// "figure_head", "figure_arm", "figure_leg", "dog_body", "dog_leg",
+// "dog_tail"); the props "fuel_can", "pickup_coin", "nitro_bottle",
+// "wood_ramp" and "bus_shelter"; the vehicle kit of model_vehicles.h
+// ("car_saloon", "car_saloon_body", "car_wheel", "motorbike", "rider",
+// "main_rotor", ...). Matched like texture names: exact first, then a word the
 // name contains, case ignored ("PoliceCar" is a car). Unknown names give an
 // empty name back and the caller draws a box.
 std::string_view modelNameFor(std::string_view customMesh);

@@ -135,7 +135,28 @@ Rgba stripes(float u, float v) {
     return std::fmod(u + v, 0.25f) < 0.125f ? Rgba{0.95f, 0.8f, 0.1f} : Rgba{0.1f, 0.1f, 0.1f};
 }
 
+// One floor of a glazed office bay: a spandrel band, then glass between
+// mullions, lighter toward its top where it mirrors the sky.
+Rgba office(float u, float v) {
+    const Rgba wall{0.9f, 0.9f, 0.88f};
+    const bool mullion = v < 0.05f || v > 0.95f || std::abs(v - 0.5f) < 0.02f;
+    if (u < 0.28f || u > 0.96f || mullion) return shade(wall, 0.95f + 0.08f * grain(u, v, 12));
+    return mix({0.22f, 0.3f, 0.4f}, {0.5f, 0.62f, 0.75f}, (u - 0.28f) / 0.68f);
+}
+
+// One floor of a block of flats: a framed window over a sill in plain wall.
+Rgba flats(float u, float v) {
+    const Rgba wall = shade({0.95f, 0.94f, 0.9f}, 0.94f + 0.1f * grain(u, v, 13));
+    if (u > 0.3f && u < 0.36f && v > 0.2f && v < 0.8f) return shade(wall, 0.8f);  // sill
+    if (u < 0.36f || u > 0.84f || v < 0.24f || v > 0.76f) return wall;
+    if (u < 0.39f || u > 0.81f || v < 0.27f || v > 0.73f || std::abs(v - 0.5f) < 0.015f)
+        return {0.97f, 0.97f, 0.97f};  // frame
+    return mix({0.2f, 0.25f, 0.32f}, {0.42f, 0.5f, 0.6f}, (u - 0.39f) / 0.42f);
+}
+
 Pattern patternFor(std::string_view name) {
+    if (name == "office") return office;
+    if (name == "flats") return flats;
     if (name == "road") return road;
     if (name == "water") return water;
     if (name == "arrow") return arrow;
@@ -151,6 +172,7 @@ Pattern patternFor(std::string_view name) {
     if (name == "wood") return wood;
     if (name == "brick") return brick;
     if (name == "stripes") return stripes;
+    if (name == "redglow") return [](float, float) { return Rgba{1.0f, 0.12f, 0.06f}; };
     return [](float, float) { return Rgba{1, 1, 1}; };
 }
 

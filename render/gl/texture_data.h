@@ -20,8 +20,25 @@ struct TextureData {
 // +Z) with edge lines near u = 0 and 1 and a dashed centre line; arrows point
 // toward +v; arrow and marker are cut out (alpha 0 around the shape).
 inline constexpr std::string_view kTextureNames[] = {
-    "road",     "water", "arrow", "marker", "grass", "checker", "sidewalk",
-    "concrete", "sand",  "dirt",  "wood",   "brick", "stripes", "white",
+    "road",
+    "water",
+    "arrow",
+    "marker",
+    "grass",
+    "checker",
+    "sidewalk",
+    "concrete",
+    "sand",
+    "dirt",
+    "wood",
+    "brick",
+    "stripes",
+    "white",
+    // Facade tiles, u up one floor and v along one bay; plain wall at (0, 0).
+    "office",
+    "flats",
+    // A lamp's red glow, for emission maps: a white emission colour lights it red.
+    "redglow",
 };
 
 // The known texture a scene's name stands for: exact first, then a word the

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/car_styles.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/traffic.h"
@@ -287,7 +288,7 @@ GameObject& createTrafficCar(World& world, std::string name, Color paint, Transf
     box.setSize({1.8f, 1.4f, 4.4f});
     auto& mesh = car.addComponent<MeshRenderer>();
     mesh.mesh = MeshKind::Custom;
-    mesh.customMesh = "car";
+    mesh.customMesh = carModelName(streetCarStyle(car.name));
     mesh.size = {1.8f, 1.4f, 4.4f};
     auto material = std::make_shared<Material>("TrafficPaint");
     material->setColor(paint);

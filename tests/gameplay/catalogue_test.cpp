@@ -155,6 +155,27 @@ TEST(GameplayCatalogue, RejectsBadVehicles) {
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ((*ok)[0].car.mass, 900);
     EXPECT_EQ((*ok)[0].car.paint, (Color{1, 0, 0, 1}));
+    EXPECT_EQ((*ok)[0].car.shape.style, CarStyle::Saloon) << "no style: the saloon";
+}
+
+TEST(GameplayCatalogue, AVehicleStyleChangesItsLookOnly) {
+    std::string error;
+    auto ok =
+        parsePlayers(R"({"players": [{"name": "A", "style": "pickup"}]})", "players.json", error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ((*ok)[0].car.shape.style, CarStyle::Pickup);
+    EXPECT_EQ((*ok)[0].car.shape.body, prefabs::CarShape{}.body) << "the physics stays";
+    for (const char* bad : {R"("lorry")", "3", R"("")"}) {
+        error.clear();
+        EXPECT_FALSE(
+            parsePlayers(std::string(R"({"players": [{"name": "A", "style": )") + bad + "}]}",
+                         "players.json", error))
+            << bad;
+        EXPECT_NE(error.find("players[0].style"), std::string::npos) << error;
+    }
+    error.clear();
+    parsePlayers(R"({"players": [{"name": "A", "style": "lorry"}]})", "players.json", error);
+    EXPECT_NE(error.find("must be one of saloon, hatchback"), std::string::npos) << error;
 }
 
 // Around what is bad, the rest of a valid placements file.
