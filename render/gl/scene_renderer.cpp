@@ -595,11 +595,10 @@ bool SceneRenderer::inFog(const DrawItem& item, const ViewUniforms& view) const 
     return glm::length(item.center - view.eye) + item.radius >= view.fogRange.x * 0.99f;
 }
 
-unsigned SceneRenderer::featuresOf(const DrawItem& item, const ViewUniforms& view,
-                                   bool window) const {
+unsigned SceneRenderer::featuresOf(const DrawItem& item, const ViewUniforms& view) const {
     unsigned f = view.features;
-    if (window && (f & kFog) && !inFog(item, view)) f &= ~unsigned(kFog);
-    if (!item.renderer->receiveShadows || (window && !inShadowWindow(item, view)))
+    if ((f & kFog) && !inFog(item, view)) f &= ~unsigned(kFog);
+    if (!item.renderer->receiveShadows || !inShadowWindow(item, view))
         f &= ~unsigned(kShadows);
     if (unlit(item)) f = (f & ~unsigned(kShadows)) | kUnlit;
     if (const GLuint tex = mainTextureOf(item)) {
@@ -650,9 +649,10 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         if (item.kind != DrawItem::Kind::Mesh) continue;
         Batch b{};
         b.mesh = &meshFor(item, pixelSpan(item, view) < kFarModelPixels);
-        // Whether a batch looks the shadow up and fogs is settled once it is
-        // whole: the same meshes in and out of the window or fog stay one draw.
-        b.features = featuresOf(item, uniforms, false) | kInstanced;
+        // Items out of the shadow window or short of the fog batch apart from
+        // the rest of their mesh: detailed models cost more per vertex and
+        // pixel with those than the extra draw does.
+        b.features = featuresOf(item, uniforms) | kInstanced;
         if (e.keep < 1) b.features |= kDissolve;
         b.texture = mainTextureOf(item);
         const Material* m = item.material;
@@ -675,14 +675,10 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         }
         if (at == batches_.size()) batches_.push_back(b);
         ++batches_[at].count;
-        if (inShadowWindow(item, uniforms)) batches_[at].inShadowWindow = true;
-        if (inFog(item, uniforms)) batches_[at].inFog = true;
         batched_.push_back({at, &item, e.keep});
     }
     fillInstances();
-    for (Batch& b : batches_) {
-        if (!b.inShadowWindow) b.features &= ~unsigned(kShadows);
-        if (!b.inFog) b.features &= ~unsigned(kFog);
+    for (const Batch& b : batches_) {
         Surface& s = surfaceFor(b.features);
         if (!use(s, uniforms)) continue;
         glActiveTexture(GL_TEXTURE0);

@@ -135,9 +135,9 @@ class SceneRenderer final : public TextureLookup {
     };
 
     Surface& surfaceFor(unsigned features);
-    // `window`: receivers wholly outside the shadow map skip its lookup, and
-    // items wholly short of the fog skip the fog (else the caller decides).
-    unsigned featuresOf(const DrawItem& item, const ViewUniforms& view, bool window = true) const;
+    // Receivers wholly outside the shadow map skip its lookup, and items
+    // wholly short of the fog skip the fog.
+    unsigned featuresOf(const DrawItem& item, const ViewUniforms& view) const;
     bool inShadowWindow(const DrawItem& item, const ViewUniforms& view) const;
     bool inFog(const DrawItem& item, const ViewUniforms& view) const;
     // `far`: a model covering only a few pixels, drawn as its one-box stand-in.
@@ -179,8 +179,6 @@ class SceneRenderer final : public TextureLookup {
         GLuint texture, emissionTexture;
         Vec3 emission;
         bool mirrored;
-        bool inShadowWindow = false;  // any of its items: else it skips the lookup
-        bool inFog = false;           // any of its items: else it skips the fog
         GLsizei count = 0;
         std::size_t first = 0;  // into instances_
     };
