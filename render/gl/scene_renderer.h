@@ -68,8 +68,9 @@ class SceneRenderer final : public TextureLookup {
     bool batching = true;
 
     // Models whose bounding sphere spans fewer pixels than this across are
-    // drawn as a box: a software renderer pays per triangle as well as per pixel.
-    static constexpr float kFarModelPixels = 24.0f;
+    // drawn as a box: a software renderer pays per triangle as well as per
+    // pixel, and detailed cars and trees cost most a little way off.
+    static constexpr float kFarModelPixels = 32.0f;
 
     // Side of the square textures cameras draw into: a minimap shows it at
     // about 200 pixels on a 720-line screen.
