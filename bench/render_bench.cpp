@@ -205,7 +205,7 @@ void BM_RenderFrame(benchmark::State& state) {
                 if (CarController* car = gc->chosenVehicle())
                     car->transport({0, 0.5f, 40}, Quat(1, 0, 0, 0), false);
         for (int i = 0; i < 10; ++i) window.frame(1.0f / 60), window.present();  // warm caches
-        long frames = 0, draws = 0, casters = 0, cached = 0;
+        long frames = 0, draws = 0, casters = 0, cached = 0, triangles = 0, views = 0;
         const double cpuStart = processCpuSeconds();
         for (auto _ : state) {
             window.frame(1.0f / 60);
@@ -213,7 +213,9 @@ void BM_RenderFrame(benchmark::State& state) {
             ++frames;
             const render::SceneRenderer::Stats& stats = window.renderer().stats();
             draws += stats.drawn;
+            triangles += stats.triangles;
             casters += stats.shadowCasters;
+            views += stats.cameras;
             cached += stats.shadowsCached;
         }
         const double cpu = processCpuSeconds() - cpuStart;
@@ -222,6 +224,8 @@ void BM_RenderFrame(benchmark::State& state) {
         state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
         // Per frame on average: camera textures are drawn every few frames.
         state.counters["draws"] = frames ? double(draws) / double(frames) : 0.0;
+        state.counters["views"] = frames ? double(views) / double(frames) : 0.0;
+        state.counters["tris"] = frames ? double(triangles) / double(frames) : 0.0;
         // Shadow casters per frame, and the share of frames that kept the still ones' depth.
         state.counters["casters"] = frames ? double(casters) / double(frames) : 0.0;
         state.counters["cached"] = frames ? double(cached) / double(frames) : 0.0;

@@ -140,6 +140,9 @@ class SpriteRenderer final : public Renderer {
 };
 
 enum class LineTextureMode { Stretch, Tile };
+// View: the ribbon turns toward the camera. Flat: it lies level, facing up,
+// like paint on the road (a route line seen from a low camera).
+enum class LineAlignment { View, Flat };
 
 class LineRenderer final : public Renderer {
     CC_COMPONENT(LineRenderer)
@@ -151,6 +154,7 @@ class LineRenderer final : public Renderer {
     Color color = Color::white();
     bool useWorldSpace = true;
     LineTextureMode textureMode = LineTextureMode::Stretch;
+    LineAlignment alignment = LineAlignment::View;
 
     void fields(FieldVisitor& f) override;
 };

@@ -205,9 +205,10 @@ void buildBusStops(World& w, const BusStopsCatalogue& c) {
     auto& line = lineObject.addComponent<LineRenderer>();
     line.useWorldSpace = false;
     line.width = 1.2f;
-    line.color = {0.1f, 0.6f, 1.0f, 1};
+    // Chevrons painted along the road in their own colour, not tinted twice.
     line.textureMode = LineTextureMode::Tile;
-    line.setSharedMaterial(props::makeMaterial("MapLine", {0.1f, 0.6f, 1.0f, 1}, "arrow"));
+    line.alignment = LineAlignment::Flat;
+    line.setSharedMaterial(props::makeMaterial("MapLine", Color::white(), "arrow"));
     auto& mapLine = lineObject.addComponent<MapLine>();
     mapLine.lineRenderer = Ref<LineRenderer>(line);
     mapLine.startPoint = Ref<GameObject>(from);

@@ -40,14 +40,15 @@ MeshData ribbon(const LineRenderer& line, const Mat4& toWorld, Vec3 eye) {
     float run = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
         const Vec3 along = p[std::min(i + 1, p.size() - 1)] - p[i > 0 ? i - 1 : 0];
-        Vec3 side = glm::cross(along, eye - p[i]);
+        const bool flat = line.alignment == LineAlignment::Flat;
+        Vec3 side = glm::cross(along, flat ? kUp : eye - p[i]);
         const float len = glm::length(side);
         side = len > 1e-6f ? side / len * (line.width * 0.5f) : Vec3(line.width * 0.5f, 0, 0);
         if (i > 0) run += glm::length(p[i] - p[i - 1]);
         const float v = line.textureMode == LineTextureMode::Tile
                             ? run / std::max(line.width, 1e-3f)
                             : (total > 0 ? run / total : 0.0f);
-        const Vec3 n = glm::normalize(eye - p[i] + Vec3(0, 1e-4f, 0));
+        const Vec3 n = flat ? kUp : glm::normalize(eye - p[i] + Vec3(0, 1e-4f, 0));
         m.vertices.push_back({p[i] - side, n, {0, v}});
         m.vertices.push_back({p[i] + side, n, {1, v}});
     }
@@ -598,8 +599,7 @@ bool SceneRenderer::inFog(const DrawItem& item, const ViewUniforms& view) const 
 unsigned SceneRenderer::featuresOf(const DrawItem& item, const ViewUniforms& view) const {
     unsigned f = view.features;
     if ((f & kFog) && !inFog(item, view)) f &= ~unsigned(kFog);
-    if (!item.renderer->receiveShadows || !inShadowWindow(item, view))
-        f &= ~unsigned(kShadows);
+    if (!item.renderer->receiveShadows || !inShadowWindow(item, view)) f &= ~unsigned(kShadows);
     if (unlit(item)) f = (f & ~unsigned(kShadows)) | kUnlit;
     if (const GLuint tex = mainTextureOf(item)) {
         f |= kTexture;
@@ -692,6 +692,7 @@ void SceneRenderer::drawBatches(const ViewSetup& view, const ViewUniforms& unifo
         b.mesh->drawInstanced(instanceBuffer_, b.first * sizeof(Instance), b.count);
         ++stats_.drawn;
         stats_.items += b.count;
+        stats_.triangles += long(b.mesh->indexCount() / 3) * b.count;
     }
     for (const Entry& e : opaque_)
         if (e.item->kind != DrawItem::Kind::Mesh) drawItem(*e.item, view, uniforms, e.keep);
@@ -773,10 +774,12 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view,
     const bool mirrored = (glm::determinant(linear) < 0) != view.flipped;
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     if (item.kind == DrawItem::Kind::Sprite) glDisable(GL_CULL_FACE);
-    meshFor(item, pixelSpan(item, view) < kFarModelPixels).draw();
+    const GpuMesh& mesh = meshFor(item, pixelSpan(item, view) < kFarModelPixels);
+    mesh.draw();
     if (item.kind == DrawItem::Kind::Sprite) glEnable(GL_CULL_FACE);
     ++stats_.drawn;
     ++stats_.items;
+    stats_.triangles += mesh.indexCount() / 3;
 }
 
 }  // namespace cc::render

@@ -36,9 +36,10 @@ class PoseInterpolator;
 class SceneRenderer final : public TextureLookup {
   public:
     struct Stats {
-        int cameras = 0;  // views drawn, texture targets included
-        int drawn = 0;    // draw calls for scene items, shadow pass excluded
-        int items = 0;    // scene items those calls drew (instanced ones count each copy)
+        int cameras = 0;        // views drawn, texture targets included
+        int drawn = 0;          // draw calls for scene items, shadow pass excluded
+        int items = 0;          // scene items those calls drew (instanced ones count each copy)
+        long triangles = 0;     // in those calls, shadow pass excluded
         int shadowCasters = 0;  // casters in the shadow map, cached ones included
         bool shadows = false;
         // The still casters' depth came from an earlier frame: neither the
@@ -94,7 +95,7 @@ class SceneRenderer final : public TextureLookup {
         Mat4 viewProjection{1.0f};
         bool soft = false;
         float bias = 0;
-        GLuint texture = 0;  // the map the views sample
+        GLuint texture = 0;          // the map the views sample
         Frustum window{Mat4(1.0f)};  // what the map covers
     };
     // Where a renderer was drawn last and on which frame it last moved.

@@ -175,6 +175,7 @@ void LineRenderer::fields(FieldVisitor& f) {
     f("color", color);
     f("useWorldSpace", useWorldSpace);
     f("textureMode", textureMode);
+    f("alignment", alignment);
 }
 
 // ---- cameras ----------------------------------------------------------------------------------
