@@ -5,6 +5,7 @@
 #include "character/CharStats.h"
 #include "character/dogController.h"
 #include "content/gameplay/ui_parts.h"
+#include "content/prefabs/prefab_parts.h"
 #include "content/world/world_props.h"
 #include "gameplay/GameController.h"
 #include "platform/animation.h"
@@ -41,31 +42,22 @@ GameObject& pivot(World& w, Transform& parent, const std::string& name, Vec3 at)
     return o;
 }
 
-void part(World& w, GameObject& pivot, const char* mesh, Vec3 centre, Vec3 size,
-          const MaterialPtr& fur) {
-    GameObject& o = w.createObject("Look", &pivot.transform());
-    o.transform().setLocalPosition(centre);
-    auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = MeshKind::Custom;
-    r.customMesh = mesh;
-    r.size = size;
-    r.setSharedMaterial(fur);
-}
-
 // The dog on the ground under its carried origin: a torso (head and all)
 // with its tail, and four legs from the hips. Looks only, no colliders.
 PetRig& dogFigure(World& w, GameObject& pet, const MaterialPtr& fur) {
     GameObject& model = pivot(w, pet.transform(), "Model", {0, -kCarryHeight, 0});
     auto& rig = model.addComponent<PetRig>();
     GameObject& torso = pivot(w, model.transform(), "Torso", {0, 0.40f, 0});
-    part(w, torso, "dog_body", {0, 0.11f, 0.16f}, {0.30f, 0.50f, 0.98f}, fur);
+    prefabs::lookChild(w, torso.transform(), "dog_body", {0, 0.11f, 0.16f}, {0.30f, 0.50f, 0.98f},
+                       fur);
     GameObject& tail = pivot(w, torso.transform(), "Tail", {0, 0.08f, -0.31f});
-    part(w, tail, "dog_tail", {0, 0, 0.15f}, {0.06f, 0.06f, 0.30f}, fur);
+    prefabs::lookChild(w, tail.transform(), "dog_tail", {0, 0, 0.15f}, {0.06f, 0.06f, 0.30f}, fur);
     const char* names[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
     for (int i = 0; i < 4; ++i) {
         const Vec3 hip{i % 2 ? 0.09f : -0.09f, 0.32f, i < 2 ? 0.22f : -0.22f};
         GameObject& leg = pivot(w, model.transform(), names[i], hip);
-        part(w, leg, "dog_leg", {0, -0.16f, 0.01f}, {0.09f, 0.32f, 0.11f}, fur);
+        prefabs::lookChild(w, leg.transform(), "dog_leg", {0, -0.16f, 0.01f}, {0.09f, 0.32f, 0.11f},
+                           fur);
         rig.legs.emplace_back(leg.transform());
     }
     rig.torso = Ref<Transform>(torso.transform());

@@ -17,18 +17,6 @@ Transform& pivot(World& world, Transform& parent, const char* name, Vec3 at) {
     return o.transform();
 }
 
-// A part's look around its pivot, on the figure's one shared material.
-void part(World& world, Transform& pivot, const char* mesh, Vec3 centre, Vec3 size,
-          const MaterialPtr& material) {
-    GameObject& o = world.createObject("Look", &pivot);
-    o.transform().setLocalPosition(centre);
-    auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = MeshKind::Custom;
-    r.customMesh = mesh;
-    r.size = size;
-    r.setSharedMaterial(material);
-}
-
 // The figure under "Model": legs from the hips, the chest leaning over them
 // with head and arms. Measures in metres for a 1.85 m figure, scaled to the
 // capsule's height. Looks only: no collider anywhere below.
@@ -42,20 +30,21 @@ CharacterRig& buildFigure(World& world, GameObject& root, const CharacterOptions
 
     Transform& hips = pivot(world, model.transform(), "Hips", {0, 0.88f * s, 0});
     Transform& chest = pivot(world, hips, "Chest", {0, 0, 0});
-    part(world, chest, "figure_torso", Vec3(0, 0.33f, 0) * s, Vec3(0.44f, 0.66f, 0.24f) * s, shirt);
+    lookChild(world, chest, "figure_torso", Vec3(0, 0.33f, 0) * s, Vec3(0.44f, 0.66f, 0.24f) * s,
+              shirt);
     Transform& head = pivot(world, chest, "Head", Vec3(0, 0.64f, 0) * s);
-    part(world, head, "figure_head", Vec3(0, 0.165f, -0.005f) * s, Vec3(0.28f, 0.33f, 0.32f) * s,
-         shirt);
+    lookChild(world, head, "figure_head", Vec3(0, 0.165f, -0.005f) * s,
+              Vec3(0.28f, 0.33f, 0.32f) * s, shirt);
     Transform* arms[2];
     Transform* legs[2];
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;  // left is -X: the figure faces +Z
         arms[i] = &pivot(world, chest, i == 0 ? "ArmL" : "ArmR", Vec3(side * 0.295f, 0.56f, 0) * s);
-        part(world, *arms[i], "figure_arm", Vec3(0, -0.35f, 0) * s, Vec3(0.15f, 0.70f, 0.15f) * s,
-             shirt);
+        lookChild(world, *arms[i], "figure_arm", Vec3(0, -0.35f, 0) * s,
+                  Vec3(0.15f, 0.70f, 0.15f) * s, shirt);
         legs[i] = &pivot(world, hips, i == 0 ? "LegL" : "LegR", Vec3(side * 0.1f, 0, 0) * s);
-        part(world, *legs[i], "figure_leg", Vec3(0, -0.44f, 0.05f) * s,
-             Vec3(0.18f, 0.88f, 0.30f) * s, shirt);
+        lookChild(world, *legs[i], "figure_leg", Vec3(0, -0.44f, 0.05f) * s,
+                  Vec3(0.18f, 0.88f, 0.30f) * s, shirt);
     }
     rig.hips = Ref<Transform>(hips);
     rig.chest = Ref<Transform>(chest);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/world/world_props.h"
 #include "platform/rendering.h"
 
 namespace cc::prefabs {
@@ -10,13 +11,17 @@ GameObject& modelChild(World& world, GameObject& parent, const std::string& mesh
                        Vec3 size, Color paint, const std::string& name) {
     GameObject& o = world.createObject(name, &parent.transform());
     o.transform().setLocalPosition(position);
-    auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = MeshKind::Custom;
-    r.customMesh = mesh;
-    r.size = size;
     auto material = std::make_shared<Material>(mesh);
     material->setColor(paint);
-    r.setSharedMaterial(material);
+    props::modelLook(o, mesh, size, material);
+    return o;
+}
+
+GameObject& lookChild(World& world, Transform& pivot, const std::string& mesh, Vec3 centre,
+                      Vec3 size, MaterialPtr material) {
+    GameObject& o = world.createObject("Look", &pivot);
+    o.transform().setLocalPosition(centre);
+    props::modelLook(o, mesh, size, std::move(material));
     return o;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/rendering.h"
 
 namespace cc::prefabs {
 
@@ -10,6 +11,10 @@ namespace cc::prefabs {
 // `size` and painted `paint`.
 GameObject& modelChild(World& world, GameObject& parent, const std::string& mesh, Vec3 position,
                        Vec3 size, Color paint, const std::string& name = "Model");
+// A "Look" child of a rig's pivot: `mesh` stretched to `size` around `centre`,
+// on a material the rig's parts share (so they batch).
+GameObject& lookChild(World& world, Transform& pivot, const std::string& mesh, Vec3 centre,
+                      Vec3 size, MaterialPtr material);
 
 // A new object at a pose, in the scene being built or else the active scene,
 // filled by `build(root)`; returns what `build` returns.

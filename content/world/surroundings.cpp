@@ -208,13 +208,9 @@ class CountryBuilder {
                 GameObject& o = world_.createObject("Hill_" + std::to_string(n++), &holder);
                 o.transform().setPosition({c.x, height / 2, c.y});
                 o.transform().setEulerAngles({0, dice_.range(0, 360), 0});
-                auto& r = o.addComponent<MeshRenderer>();
-                r.mesh = MeshKind::Custom;
-                r.customMesh = "hill";
                 // The model's foot spans its size; the wobble reaches past it.
-                r.size = {2 * radius, height, 2 * radius};
+                auto& r = props::modelLook(o, "hill", {2 * radius, height, 2 * radius}, hill_);
                 r.shadowCasting = ShadowCasting::Off;  // far beyond any shadow's reach
-                r.setSharedMaterial(hill_);
             }
         }
     }
@@ -233,11 +229,8 @@ class CountryBuilder {
         auto& trunk = o.addComponent<BoxCollider>();
         trunk.setSize({0.45f * scale, 2.0f * scale, 0.45f * scale});
         trunk.setCenter({0, -size.y / 2 + scale, 0});
-        auto& r = o.addComponent<MeshRenderer>();
-        r.mesh = MeshKind::Custom;
-        r.customMesh = kModels[int(kind)];
-        r.size = size;
-        r.setSharedMaterial(leaves_[size_t(dice_.pick(int(leaves_.size())))]);
+        props::modelLook(o, kModels[int(kind)], size,
+                         leaves_[size_t(dice_.pick(int(leaves_.size())))]);
     }
 
     void bush(Transform& parent, Vec2 at, float scale) {
@@ -246,12 +239,9 @@ class CountryBuilder {
         o.layer = kStreetPropsLayer;
         o.transform().setPosition({at.x, size.y / 2, at.y});
         o.transform().setEulerAngles({0, dice_.range(0, 360), 0});
-        auto& r = o.addComponent<MeshRenderer>();
-        r.mesh = MeshKind::Custom;
-        r.customMesh = "bush";
-        r.size = size;
+        auto& r =
+            props::modelLook(o, "bush", size, leaves_[size_t(dice_.pick(int(leaves_.size())))]);
         r.shadowCasting = ShadowCasting::Off;  // low: a patch too small to matter
-        r.setSharedMaterial(leaves_[size_t(dice_.pick(int(leaves_.size())))]);
     }
 
     // Low and drawn only, like the bushes.
@@ -260,12 +250,8 @@ class CountryBuilder {
         o.layer = kStreetPropsLayer;
         o.transform().setPosition({at.x, 0.55f, at.y});
         o.transform().setEulerAngles({0, glm::degrees(std::atan2(along.x, along.y)) - 90, 0});
-        auto& r = o.addComponent<MeshRenderer>();
-        r.mesh = MeshKind::Custom;
-        r.customMesh = "fence";
-        r.size = {10.0f, 1.1f, 0.12f};
+        auto& r = props::modelLook(o, "fence", {10.0f, 1.1f, 0.12f}, fence_);
         r.shadowCasting = ShadowCasting::Off;
-        r.setSharedMaterial(fence_);
     }
 
     World& world_;

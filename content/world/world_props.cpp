@@ -18,6 +18,15 @@ MaterialPtr makeMaterial(const std::string& name, Color color, const std::string
     return m;
 }
 
+MeshRenderer& modelLook(GameObject& o, const std::string& model, Vec3 size, MaterialPtr material) {
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = MeshKind::Custom;
+    r.customMesh = model;
+    r.size = size;
+    r.setSharedMaterial(std::move(material));
+    return r;
+}
+
 namespace {
 MeshRenderer& look(GameObject& o, MeshKind kind, Vec3 size, MaterialPtr material) {
     auto& r = o.addComponent<MeshRenderer>();

@@ -10,6 +10,8 @@ namespace cc::props {
 
 MaterialPtr makeMaterial(const std::string& name, Color color, const std::string& texture = {},
                          Vec2 textureScale = {1, 1});
+// Draws `o` with one of the renderer's models (by name), stretched to `size`.
+MeshRenderer& modelLook(GameObject& o, const std::string& model, Vec3 size, MaterialPtr material);
 
 // A solid box; `centre` is its middle.
 GameObject& solidBox(World& world, const std::string& name, Vec3 centre, Vec3 size,
